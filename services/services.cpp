@@ -1,0 +1,1 @@
+// The services library gains its stand-ins with the backend.

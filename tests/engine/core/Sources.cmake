@@ -1,0 +1,4 @@
+target_sources(engine_tests PRIVATE
+  core/RoutineTest.cpp
+  core/WorldTest.cpp
+)

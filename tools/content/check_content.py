@@ -1,0 +1,103 @@
+"""Checks the generated content against itself: every name a table uses has its file."""
+import csv
+import os
+import sys
+
+from PIL import Image
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+EXPECTED_SIZE = {"Background": (1080, 1920), "Cover": (1080, 1920), "ItemImage": (160, 160),
+                 "Slots": (120, 120)}
+
+
+def rows(name):
+    with open(os.path.join(ASSETS, "CsvData", name + ".csv"), encoding="utf-8", newline="") as f:
+        return list(csv.DictReader(f))
+
+
+def main():
+    problems = []
+
+    def need_png(folder, name):
+        path = os.path.join(ASSETS, folder, name + ".png")
+        if not os.path.isfile(path):
+            problems.append(f"missing {folder}/{name}.png")
+            return
+        with Image.open(path) as im:
+            if im.mode != "RGBA":
+                problems.append(f"{folder}/{name}.png is {im.mode}, not RGBA")
+            want = EXPECTED_SIZE.get(folder)
+            if want and im.size != want:
+                problems.append(f"{folder}/{name}.png is {im.size}, expected {want}")
+
+    blocks = rows("BlockData")
+    ids = {int(r["blockID"]) for r in blocks}
+    for r in blocks:
+        need_png("Blocks", r["fileName"])
+        down = int(r["downGradeID"])
+        if down != -1 and down not in ids:
+            problems.append(f"block {r['blockID']} down-grades to unknown {down}")
+        if int(r["hitPoint"]) < 1:
+            problems.append(f"block {r['blockID']} has no hit points")
+    slots = rows("BlockSlotData")
+    slot_ids = {int(r["id"]) for r in slots}
+    for r in slots:
+        need_png("Slots", r["fileName"])
+    for r in rows("ItemData"):
+        need_png("ItemImage", r["fileName"])
+    gen = {r["key"]: r for r in rows("GenerateData")}
+    for key, r in gen.items():
+        ids_list = [int(v) for v in r["list"].split(";")]
+        weights = [int(v) for v in r["perList"].split(";")]
+        if len(ids_list) != len(weights) or sum(weights) != 100:
+            problems.append(f"generation {key}: ids and weights do not pair up to 100")
+        problems += [f"generation {key}: unknown block {i}" for i in ids_list if i not in ids]
+    goals = {int(r["stageID"]): r for r in rows("VictoryData")}
+    for r in rows("StageData"):
+        sid = int(r["stageID"])
+        need_png("Background", r["backGroundFile"])
+        if r["generateDataKey"] not in gen:
+            problems.append(f"stage {sid}: unknown generation {r['generateDataKey']}")
+        if not os.path.isfile(os.path.join(ASSETS, "StageData", r["puzzleDataFile"] + ".txt")):
+            problems.append(f"stage {sid}: missing board {r['puzzleDataFile']}.txt")
+        if int(r["starBorder"]) <= 0:
+            problems.append(f"stage {sid}: star border must be positive")
+        g = goals.get(sid)
+        if g is None or all(g[f"target{i}"] == "0" for i in range(1, 5)):
+            problems.append(f"stage {sid}: no goal")
+            continue
+        for i in range(1, 5):
+            target, gid = int(g[f"target{i}"]), int(g[f"id_{i}"])
+            if (target == 1 and gid not in ids) or (target == 2 and gid not in slot_ids):
+                problems.append(f"stage {sid}: goal {i} names unknown id {gid}")
+    for n in range(1, 4):
+        need_png("Cover", f"cover_{n:02d}")
+    for name in ("title_bg", "title_logo"):
+        need_png("Title", name)
+    for name in ("panel", "button_yes", "button_no", "button", "badge", "overlay_dim",
+                 "loading_icon", "no_network", "toast"):
+        need_png("UI", name)
+    mine = ("CsvData", "StageData", "Background", "Cover", "Title", "UI", "Blocks", "Slots",
+            "ItemImage")
+    sounds = sorted({r[k] for r in blocks for k in ("breakSEName", "damageSEName") if r[k]}
+                    | {r["breakSEName"] for r in slots if r["breakSEName"]})
+    music = sorted({r["bgm_file"] for r in rows("StageData")})
+    for folder, names in (("se", sounds), ("bgm", music)):
+        have = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(ASSETS, "Sound", folder))} \
+            if os.path.isdir(os.path.join(ASSETS, "Sound", folder)) else set()
+        print(f"{folder} used by the tables: {' '.join(names)}")
+        todo = [n for n in names if n not in have]
+        if todo:
+            print(f"  not yet under Sound/{folder}: {' '.join(todo)}")
+    total = sum(os.path.getsize(os.path.join(d, f)) for m in mine
+                for d, _, fs in os.walk(os.path.join(ASSETS, m)) for f in fs)
+    for p in problems:
+        print(p, file=sys.stderr)
+    print(f"content check: {len(problems)} problems, content {total / 1e6:.1f} MB")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,238 @@
+"""The starter content as plain data: block, cell-state, item, generation and stage rows.
+
+gen_tables.py writes these to assets/CsvData, gen_art.py draws a picture for every fileName here,
+so the two never drift apart.
+"""
+
+SEED = 20240917
+
+# ElementType
+RED, BLUE, YELLOW, GREEN, PURPLE, ORANGE, NONE = range(7)
+COLOURS = ["Red", "Blue", "Yellow", "Green", "Purple", "Orange"]
+
+# BreakType
+B_NORMAL, B_CHAIN, B_UNBREAKABLE, B_BUTTOM, B_TAP, B_ITEM = range(6)
+# EffectTiming
+T_NONE, T_BREAK, T_TURN, T_CHAIN = range(4)
+# BlockEffect
+(E_NONE, E_VERTICAL, E_VERBOMB, E_HORIZONTAL, E_HORBOMB, E_CROSS, E_CROSSBOMB, E_BOMB, E_BIGBOMB,
+ E_MIRROR, E_DESTROYER, E_INCREASE, E_HELL, E_BOSS_MOVE_H, E_BOSS_MOVE_HV, E_BOSS_WARP,
+ E_BOSS_CREATE_BLOCK) = range(17)
+# SlotBreakType
+S_INBLOCK, S_CHAIN = 0, 1
+# VictoryTarget
+V_NONE, V_BLOCK, V_SLOT = 0, 1, 2
+
+BLOCK_FIELDS = ["blockID", "blockName", "fileName", "elementType", "breakType", "effectTiming",
+                "blockEffect", "isMatch", "isSwap", "isFall", "hitPoint", "downGradeID",
+                "breakEffectName", "breakSEName", "damageEffectName", "damageSEName"]
+
+
+def _block(bid, name, file, elem, brk, timing, effect, match, swap, fall, hp=1, down=-1,
+           brk_fx="", brk_se="", dmg_fx="", dmg_se=""):
+    return dict(zip(BLOCK_FIELDS, [bid, name, file, elem, brk, timing, effect, match, swap, fall,
+                                   hp, down, brk_fx, brk_se, dmg_fx, dmg_se]))
+
+
+def _blocks():
+    rows = []
+    for i, c in enumerate(COLOURS):
+        rows.append(_block(1 + i, c, "block_" + c.lower(), i, B_NORMAL, T_NONE, E_NONE,
+                           True, True, True, brk_fx="eff_break_normal", brk_se="pz_block_break"))
+    # Specials are tapped (or swapped into a combination); they never join a colour match.
+    rows.append(_block(10, "Bomb", "block_bomb", NONE, B_TAP, T_BREAK, E_BOMB, False, True, True,
+                       brk_fx="eff_break_bomb", brk_se="pz_bomb"))
+    rows.append(_block(11, "RocketH", "block_rocket_h", NONE, B_TAP, T_BREAK, E_HORIZONTAL,
+                       False, True, True, brk_fx="eff_break_rocket", brk_se="pz_rocket"))
+    rows.append(_block(12, "RocketV", "block_rocket_v", NONE, B_TAP, T_BREAK, E_VERTICAL,
+                       False, True, True, brk_fx="eff_break_rocket", brk_se="pz_rocket"))
+    rows.append(_block(13, "Cross", "block_cross", NONE, B_TAP, T_BREAK, E_CROSS,
+                       False, True, True, brk_fx="eff_break_cross", brk_se="pz_cross"))
+    for i, c in enumerate(COLOURS):
+        # A mirror keeps its colour: it clears every block of that colour.
+        rows.append(_block(14 + i, "Mirror" + c, "block_mirror_" + c.lower(), i, B_TAP, T_BREAK,
+                           E_MIRROR, False, True, True,
+                           brk_fx="eff_break_mirror", brk_se="pz_mirror"))
+    rows.append(_block(50, "BigBomb", "block_bigbomb", NONE, B_TAP, T_BREAK, E_BIGBOMB,
+                       False, True, True, brk_fx="eff_break_bigbomb", brk_se="pz_bomb"))
+    rows.append(_block(53, "CrossBomb", "block_crossbomb", NONE, B_TAP, T_BREAK, E_CROSSBOMB,
+                       False, True, True, brk_fx="eff_break_crossbomb", brk_se="pz_bomb"))
+    rows.append(_block(54, "Destroyer", "block_destroyer", NONE, B_TAP, T_BREAK, E_DESTROYER,
+                       False, True, True, brk_fx="eff_break_destroyer",
+                       brk_se="pz_mirror"))
+    # The vase never breaks: every neighbouring match sends a copy to the goal bar.
+    rows.append(_block(101, "Vase", "block_vase", NONE, B_UNBREAKABLE, T_CHAIN, E_NONE,
+                       False, False, True))
+    # The amaryllis leaves the board from the bottom row; its flying copy is its own sprite.
+    rows.append(_block(102, "Amaryllis", "block_amaryllis", NONE, B_BUTTOM, T_NONE, E_NONE,
+                       False, True, True, brk_fx="eff_break_amaryllis", brk_se="pz_amaryllis_get"))
+    # Spreading jelly: cleared by any neighbouring match or an effect, grows at turn end.
+    rows.append(_block(301, "Jelly", "block_jelly", NONE, B_CHAIN, T_NONE, E_INCREASE,
+                       False, False, False, brk_fx="eff_break_jelly", brk_se="pz_jelly_break"))
+    # The cursed lantern: tapping it turns the stage into its hell variant.
+    rows.append(_block(666, "HellLantern", "block_hell_lantern", NONE, B_TAP, T_BREAK, E_HELL,
+                       False, False, True, brk_fx="eff_break_hell", brk_se="pz_hell"))
+    # Boxes lose one level per hit (neighbouring match of any colour, or an effect).
+    box = dict(brk_fx="eff_break_box", brk_se="pz_box_break",
+               dmg_fx="eff_damage_box", dmg_se="pz_block_damage")
+    rows.append(_block(501, "BoxLv1", "block_box_lv1", NONE, B_CHAIN, T_NONE, E_NONE,
+                       False, False, False, down=-1, **box))
+    rows.append(_block(502, "BoxLv2", "block_box_lv2", NONE, B_CHAIN, T_NONE, E_NONE,
+                       False, False, False, down=501, **box))
+    rows.append(_block(503, "BoxLv3", "block_box_lv3", NONE, B_CHAIN, T_NONE, E_NONE,
+                       False, False, False, down=502, **box))
+    rows.append(_block(504, "Stone", "block_stone", NONE, B_UNBREAKABLE, T_NONE, E_NONE,
+                       False, False, False))
+    for i, c in enumerate(COLOURS):
+        rows.append(_block(505 + i, "Balloon" + c, "block_balloon_" + c.lower(), i, B_CHAIN,
+                           T_NONE, E_NONE, False, True, True,
+                           brk_fx="eff_break_balloon", brk_se="pz_balloon_break"))
+    rows.append(_block(511, "BalloonWhite", "block_balloon_white", NONE, B_CHAIN, T_NONE, E_NONE,
+                       False, True, True, brk_fx="eff_break_balloon", brk_se="pz_balloon_break"))
+    boss = dict(brk_fx="eff_break_boss", brk_se="pz_boss_break",
+                dmg_fx="eff_damage_boss", dmg_se="pz_boss_damage")
+    rows.append(_block(800, "BossOni", "boss_oni", NONE, B_CHAIN, T_NONE, E_BOSS_MOVE_H,
+                       False, False, True, hp=15, down=801, **boss))
+    rows.append(_block(801, "BossOniRage", "boss_oni_rage", NONE, B_CHAIN, T_NONE, E_BOSS_WARP,
+                       False, False, True, hp=12, down=-1, **boss))
+    rows.append(_block(802, "BossTanuki", "boss_tanuki", NONE, B_CHAIN, T_NONE,
+                       E_BOSS_CREATE_BLOCK, False, False, True, hp=12, down=-1, **boss))
+    # Palette entries of the stage editor: the board file's "empty" and "random" codes.
+    rows.append(_block(1000, "Empty", "block_empty", NONE, B_UNBREAKABLE, T_NONE, E_NONE,
+                       False, False, False))
+    rows.append(_block(1001, "Random", "block_random", NONE, B_UNBREAKABLE, T_NONE, E_NONE,
+                       False, False, False))
+    return rows
+
+
+BLOCKS = sorted(_blocks(), key=lambda r: r["blockID"])
+BLOCK_BY_ID = {r["blockID"]: r for r in BLOCKS}
+
+# Boss pictures cover the boss's whole rectangle (110 px per cell).
+BOSS_SIZE = {800: (3, 2), 801: (3, 2), 802: (2, 2)}
+
+SLOT_FIELDS = ["id", "name", "fileName", "breakType", "isMatch", "isSwap", "isFall", "isEffect",
+               "downGradeID", "breakEffectName", "breakSEName"]
+
+
+def _slot(sid, name, file, brk, match, swap, fall, effect, down, fx, se):
+    return dict(zip(SLOT_FIELDS, [sid, name, file, brk, match, swap, fall, effect, down, fx, se]))
+
+
+# Ids run 1, 2, 3... because the editor's state button steps id + 1.
+SLOTS = [
+    _slot(1, "Ice", "slot_ice", S_INBLOCK, True, True, True, True, -1,
+          "eff_break_ice", "pz_slot_break"),
+    _slot(2, "Rope", "slot_rope", S_CHAIN, True, False, False, True, -1,
+          "eff_break_rope", "pz_slot_break"),
+    _slot(3, "RopeLv2", "slot_rope2", S_CHAIN, True, False, False, True, 2,
+          "eff_break_rope", "pz_slot_break"),
+    _slot(4, "Mochi", "slot_mochi", S_INBLOCK, True, True, False, True, -1,
+          "eff_break_mochi", "pz_slot_break"),
+    _slot(5, "Ofuda", "slot_ofuda", S_INBLOCK, True, True, True, False, -1,
+          "eff_break_ofuda", "pz_slot_break"),
+]
+SLOT_BY_ID = {r["id"]: r for r in SLOTS}
+
+# Plain cell tiles the board template draws under every cell (not table rows).
+CELL_TILES = ["slot_normal_a", "slot_normal_b"]
+
+ITEM_FIELDS = ["id", "itemNameKey", "itemDescriotionKey", "fileName", "maximum"]
+ITEMS = [
+    dict(zip(ITEM_FIELDS, row)) for row in [
+        (1, "ITEM_NAME_01", "ITEM_DESC_01", "item_life", 5),
+        (2, "ITEM_NAME_02", "ITEM_DESC_02", "item_coin", 999999),
+        (3, "ITEM_NAME_03", "ITEM_DESC_03", "item_hammer", 99),
+        (4, "ITEM_NAME_04", "ITEM_DESC_04", "item_magatama", 99),
+        (5, "ITEM_NAME_05", "ITEM_DESC_05", "item_jyuzu", 99),
+        (6, "ITEM_NAME_06", "ITEM_DESC_06", "item_omamori", 99),
+        (7, "ITEM_NAME_07", "ITEM_DESC_07", "item_kongousyo", 99),
+        (8, "ITEM_NAME_08", "ITEM_DESC_08", "item_bomb", 99),
+        (9, "ITEM_NAME_09", "ITEM_DESC_09", "item_magicstone", 99),
+    ]
+]
+
+GENERATE_FIELDS = ["key", "list", "perList"]
+GENERATE = [
+    ("gen_4colors", [1, 2, 3, 4], [25, 25, 25, 25]),
+    ("gen_5colors", [1, 2, 3, 4, 5], [20, 20, 20, 20, 20]),
+    ("gen_6colors", [1, 2, 3, 4, 5, 6], [17, 17, 17, 17, 16, 16]),
+    ("gen_5colors_balloon", [1, 2, 3, 4, 5, 511], [19, 19, 19, 19, 19, 5]),
+    ("gen_5colors_flower", [1, 2, 3, 4, 5, 102], [19, 19, 19, 19, 19, 5]),
+    # The boss drop is the last id, with weight 0: never drawn by the refill.
+    ("gen_5colors_boss", [1, 2, 3, 4, 5, 501], [20, 20, 20, 20, 20, 0]),
+]
+GENERATE_BY_KEY = {k: (l, w) for k, l, w in GENERATE}
+
+# Areas of five stages: name key, background, music.
+AREAS = [
+    ("AREA_01", "bg_shrine", "bgm_02"),
+    ("AREA_02", "bg_street", "bgm_03"),
+    ("AREA_03", "bg_sakura", "bgm_04"),
+    ("AREA_04", "bg_fireworks", "bgm_05"),
+]
+BOSS_BACKGROUND, BOSS_BGM = "bg_oni", "bgm_06"
+
+STAGE_FIELDS = ["stageID", "stageNameKey", "puzzleDataFile", "generateDataKey", "turnLimit",
+                "starBorder", "bgm_file", "backGroundFile", "charaAnimKey", "clearRewardKey",
+                "ADVFileName"]
+VICTORY_FIELDS = ["stageID", "target1", "id_1", "count_1", "target2", "id_2", "count_2",
+                  "target3", "id_3", "count_3", "target4", "id_4", "count_4"]
+EVENT_FIELDS = ["stageID", "eventTurn", "charaName", "localizeKey", "animState", "gimmickName",
+                "waitTime"]
+
+EVENTS = [
+    (1, 0, "Kao", "EVENT_001_01", 1, "None", 2.0),
+    (1, 0, "Kao", "EVENT_001_02", 2, "None", 0.0),
+    (1, 3, "Girl", "EVENT_001_03", 3, "None", 0.0),
+    (1, 8, "Kao", "EVENT_001_04", 4, "None", 0.0),
+    (20, 0, "Kao", "EVENT_020_01", 5, "None", 0.0),
+]
+
+# Stage plan: (stage, generation key, turns, star border, goals as (target, id, count)).
+B, S = V_BLOCK, V_SLOT
+STAGES = [
+    (1, "gen_4colors", 20, 6000, [(B, 1, 12)]),
+    (2, "gen_4colors", 22, 7500, [(B, 2, 15), (B, 3, 15)]),
+    (3, "gen_4colors", 22, 8500, [(B, 4, 20), (B, 1, 20)]),
+    (4, "gen_4colors", 24, 9500, [(B, 1, 20), (B, 2, 20), (B, 3, 20)]),
+    (5, "gen_4colors", 25, 11000, [(B, 1, 15), (B, 2, 15), (B, 3, 15), (B, 4, 15)]),
+    (6, "gen_5colors", 22, 9000, [(S, 1, 9)]),
+    (7, "gen_5colors", 24, 10000, [(S, 1, 13), (B, 1, 15)]),
+    (8, "gen_5colors_balloon", 24, 10000, [(B, 511, 10), (B, 505, 2), (B, 506, 2), (B, 507, 2)]),
+    (9, "gen_5colors", 25, 11000, [(B, 501, 16)]),
+    (10, "gen_5colors", 30, 13000, [(B, 501, 17), (S, 1, 9)]),
+    (11, "gen_5colors", 25, 11000, [(S, 2, 11)]),
+    (12, "gen_5colors", 25, 11500, [(B, 1, 25), (B, 2, 25), (B, 4, 25)]),
+    (13, "gen_5colors", 26, 12000, [(B, 101, 15), (B, 3, 20)]),
+    (14, "gen_5colors_flower", 26, 12000, [(B, 102, 6)]),
+    (15, "gen_5colors", 28, 13000, [(S, 1, 11), (S, 4, 10)]),
+    (16, "gen_5colors", 25, 12000, [(B, 301, 3), (B, 4, 20)]),
+    (17, "gen_5colors", 28, 13500, [(B, 501, 12), (S, 2, 5)]),
+    (18, "gen_6colors", 28, 12500, [(B, 511, 7), (B, 1, 20), (B, 6, 20)]),
+    (19, "gen_6colors", 30, 14000, [(S, 1, 16), (S, 5, 4), (B, 101, 10)]),
+    (20, "gen_5colors_boss", 30, 15000, [(B, 801, 1)]),
+]
+DEBUG_STAGE = (99999, "gen_5colors", 99, 20000, [(B, 1, 50)])
+
+
+def area_of(stage):
+    return AREAS[min((stage - 1) // 5, len(AREAS) - 1)]
+
+
+def stage_row(stage, gen_key, turns, star):
+    key, bg, bgm = area_of(stage if stage != 99999 else 1)
+    if stage == 20:
+        bg, bgm = BOSS_BACKGROUND, BOSS_BGM
+    return {
+        "stageID": stage, "stageNameKey": key,
+        "puzzleDataFile": f"stage_{(stage if stage != 99999 else 1):03d}",
+        "generateDataKey": gen_key, "turnLimit": turns, "starBorder": star,
+        "bgm_file": bgm, "backGroundFile": bg, "charaAnimKey": "chara_kao",
+        "clearRewardKey": f"Stage_{stage}" if stage != 99999 else "",
+        "ADVFileName": "adv_001" if stage == 1 else "",
+    }
+
+
+def background_names():
+    return sorted({a[1] for a in AREAS} | {BOSS_BACKGROUND})

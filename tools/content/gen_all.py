@@ -1,0 +1,14 @@
+"""Regenerates all starter content (tables, boards, pictures) and checks it."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import check_content  # noqa: E402
+import gen_art  # noqa: E402
+import gen_tables  # noqa: E402
+
+if __name__ == "__main__":
+    gen_tables.main()
+    gen_art.main()
+    sys.exit(check_content.main())

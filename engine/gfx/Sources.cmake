@@ -1,2 +1,26 @@
 target_sources(engine PRIVATE
+  gfx/Animator.cpp
+  gfx/Audio.cpp
+  gfx/AudioFormat.cpp
+  gfx/AudioMixer.cpp
+  gfx/Button.cpp
+  gfx/Camera.cpp
+  gfx/Canvas.cpp
+  gfx/Collider2D.cpp
+  gfx/DrawList.cpp
+  gfx/DumpObjects.cpp
+  gfx/Engine.cpp
+  gfx/EventSystem.cpp
+  gfx/Graphic.cpp
+  gfx/Input.cpp
+  gfx/InputField.cpp
+  gfx/LayoutGroup.cpp
+  gfx/Particles.cpp
+  gfx/Renderer.cpp
+  gfx/ReplayScript.cpp
+  gfx/ScrollRect.cpp
+  gfx/Sprite.cpp
+  gfx/TextLayout.cpp
+  gfx/TextRenderer.cpp
+  gfx/Toggle.cpp
 )

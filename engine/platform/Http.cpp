@@ -229,7 +229,8 @@ void HttpClient::Poll() {
             curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
             CURLcode result = msg->data.result;
             curl_multi_remove_handle(Multi(multi_), msg->easy_handle);
-            auto it = pending_.find(raw->id);
+            auto it = raw ? pending_.find(raw->id) : pending_.end();
+            if (it == pending_.end()) continue;
             std::unique_ptr<Transfer> t = std::move(it->second);
             pending_.erase(it);
             HttpResponse& r = t->response;

@@ -1,0 +1,4 @@
+target_sources(game PRIVATE
+  backend/GS2Client.cpp
+  backend/GS2Data_MainStage.cpp
+)

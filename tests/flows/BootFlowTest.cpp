@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "foundation/GameApp.h"
+#include "platform/Json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh data folder per test, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "puzzle-flow-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string ReadFile(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+eng::Json ReadDump(const std::string& file) {
+    auto doc = eng::ParseJson(ReadFile(file));
+    return doc ? *doc : eng::Json();
+}
+
+// The first object of that name in a dumped tree, or null.
+const eng::Json* FindObject(const eng::Json& nodes, const std::string& name) {
+    if (!nodes.is_array()) return nullptr;
+    for (const auto& node : nodes) {
+        if (node.value("name", "") == name) return &node;
+        if (node.contains("children"))
+            if (const eng::Json* found = FindObject(node["children"], name)) return found;
+    }
+    return nullptr;
+}
+
+GameOptions Headless(const TempDir& dir, int frames) {
+    GameOptions o;
+    o.headless = true;
+    o.frames = frames;
+    o.settings = {"dataDir=" + dir.path.string(), "seed=7"};
+    o.dumpFile = dir / "out.json";
+    return o;
+}
+
+TEST(Flows_Boot, FourHundredHeadlessFramesEndOnTheTitle) {
+    TempDir dir;
+    ASSERT_EQ(GameApp::Run(Headless(dir, 400)), 0);
+    eng::Json dump = ReadDump(dir / "out.json");
+    EXPECT_EQ(dump.value("frame", 0), 400);
+    EXPECT_EQ(dump.value("scene", ""), "TITLE");
+    const eng::Json* title = FindObject(dump["objects"], "TitleScene");
+    ASSERT_NE(title, nullptr) << "the title screen is in the tree";
+    EXPECT_TRUE(title->value("active", false));
+    const eng::Json* cover = FindObject(dump["objects"], "FadeCanvas");
+    ASSERT_NE(cover, nullptr);
+    for (const auto& picture : (*cover)["children"]) EXPECT_FALSE(picture.value("active", true));
+}
+
+TEST(Flows_Boot, TapsLeadFromLoginToHomeAndOnToAButtonReadFromTheDump) {
+    TempDir dir;
+    // Started on the login stand-in, which is up by frame 300 (sounds, 2 s, the change).
+    std::ofstream(dir / "taps.txt") << "# the login, anywhere\n300 down 540 960\n301 up 540 960\n";
+    GameOptions o = Headless(dir, 460);
+    o.scene = SceneName::LOGIN;
+    o.inputFile = dir / "taps.txt";
+    ASSERT_EQ(GameApp::Run(o), 0);
+    eng::Json dump = ReadDump(dir / "out.json");
+    ASSERT_EQ(dump.value("scene", ""), "HOME");
+    const eng::Json* shop = FindObject(dump["objects"], "GoSHOP");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->contains("pos"));
+    float x = (*shop)["pos"][0], y = (*shop)["pos"][1];
+
+    std::ofstream(dir / "taps.txt", std::ios::app) << "470 down " << x << " " << y << "\n471 up " << x << " " << y
+                                                   << "\n";
+    o.frames = 620;
+    ASSERT_EQ(GameApp::Run(o), 0);
+    EXPECT_EQ(ReadDump(dir / "out.json").value("scene", ""), "SHOP");
+}
+
+int RunGame(const std::string& args, const TempDir& dir) {
+    std::string cmd = std::string(PUZZLE_GAME_EXE) + " " + args + " >" + (dir / "stdout.txt") + " 2>" +
+                      (dir / "stderr.txt");
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Flows_Boot, TheExecutableEndsOnTheTitleAndRefusesAnUnknownSetting) {
+    TempDir dir;
+    std::string common = "--headless --set dataDir=" + dir.path.string() + " --set seed=7";
+    ASSERT_EQ(RunGame(common + " --frames 400 --dump " + (dir / "out.json"), dir), 0) << ReadFile(dir / "stderr.txt");
+    EXPECT_EQ(ReadDump(dir / "out.json").value("scene", ""), "TITLE");
+
+    EXPECT_EQ(RunGame(common + " --frames 1 --set noSuchSetting=1", dir), 2);
+    EXPECT_NE(ReadFile(dir / "stderr.txt").find("noSuchSetting"), std::string::npos);
+    EXPECT_EQ(RunGame("--frames", dir), 2) << "a missing value is a usage error";
+    EXPECT_EQ(RunGame("--help", dir), 0);
+    EXPECT_NE(ReadFile(dir / "stdout.txt").find("--screenshot"), std::string::npos);
+}
+
+TEST(Flows_Boot, SceneOptionStartsStraightOnThatScreen) {
+    TempDir dir;
+    GameOptions o = Headless(dir, 300);
+    o.scene = SceneName::SHOP;
+    ASSERT_EQ(GameApp::Run(o), 0);
+    eng::Json dump = ReadDump(dir / "out.json");
+    EXPECT_EQ(dump.value("scene", ""), "SHOP");
+    EXPECT_NE(FindObject(dump["objects"], "ShopScene"), nullptr);
+}
+
+}  // namespace

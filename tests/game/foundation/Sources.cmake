@@ -9,6 +9,7 @@ target_sources(game_tests PRIVATE
   foundation/StaticAspectTest.cpp
   foundation/NowLoadingTest.cpp
   foundation/SingletonTest.cpp
+  foundation/TitleSceneTest.cpp
   foundation/SceneManagerTest.cpp
   foundation/GameAppTest.cpp
   foundation/SceneBaseTest.cpp

@@ -1,0 +1,256 @@
+#include "gamebackend/Ledger.h"
+
+#include <algorithm>
+
+#include "gamebackend/Crypto.h"
+#include "gamebackend/ServiceError.h"
+
+namespace gamebackend {
+
+namespace {
+
+constexpr int64_t kMsPerMinute = 60 * 1000;
+
+}  // namespace
+
+void Ledger::CheckWallet(const std::string& ns, int64_t slot) const
+{
+    if (!master_.walletNamespaces.count(ns))
+        Refuse(ErrorKind::NotFound, "wallet namespace not found", "namespaceName", ns);
+    if (slot < 0 || slot > master_.maxSlot)
+        Refuse(ErrorKind::BadRequest, "slot out of range", "slot", std::to_string(slot));
+}
+
+void Ledger::CheckCount(int64_t count, const char* component, int64_t minimum) const
+{
+    // Sheets carry counts multiplied by their exchange count: only the balance bounds them here.
+    if (count < minimum || count > master_.maxBalance)
+        Refuse(ErrorKind::BadRequest, "count out of range", component,
+               std::to_string(minimum) + " to " + std::to_string(master_.maxBalance) + " allowed");
+}
+
+Wallet Ledger::GetWallet(const std::string& userId, const std::string& ns, int64_t slot)
+{
+    CheckWallet(ns, slot);
+    Wallet w;
+    w.slot = static_cast<int>(slot);
+    Query q(db_, "SELECT paid, free FROM wallets WHERE user_id = ? AND namespace = ? AND slot = ?");
+    q.Bind(userId).Bind(ns).Bind(slot);
+    if (q.Next()) {
+        w.paid = q.Int(0);
+        w.free = q.Int(1);
+    }
+    return w;
+}
+
+void Ledger::StoreWallet(const std::string& userId, const std::string& ns, const Wallet& w)
+{
+    Query q(db_,
+            "INSERT INTO wallets(user_id, namespace, slot, paid, free, updated_at) VALUES(?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT(user_id, namespace, slot) DO UPDATE SET paid = excluded.paid, free = excluded.free, "
+            "updated_at = excluded.updated_at");
+    q.Bind(userId).Bind(ns).Bind(int64_t{w.slot}).Bind(w.paid).Bind(w.free).Bind(now_).Run();
+}
+
+Withdrawal Ledger::Withdraw(const std::string& userId, const std::string& ns, int64_t slot, int64_t count,
+                            bool paidOnly)
+{
+    CheckCount(count, "count", 1);
+    Withdrawal out;
+    out.wallet = GetWallet(userId, ns, slot);
+    const int64_t available = paidOnly ? out.wallet.paid : out.wallet.paid + out.wallet.free;
+    if (available < count)
+        Refuse(ErrorKind::Insufficient, "wallet balance is insufficient", "count",
+               std::to_string(count) + " asked, " + std::to_string(available) + " held");
+    out.withdrawnFree = paidOnly ? 0 : std::min(out.wallet.free, count);
+    out.withdrawnPaid = count - out.withdrawnFree;
+    out.wallet.free -= out.withdrawnFree;
+    out.wallet.paid -= out.withdrawnPaid;
+    StoreWallet(userId, ns, out.wallet);
+    return out;
+}
+
+Wallet Ledger::Deposit(const std::string& userId, const std::string& ns, int64_t slot, int64_t price, int64_t count)
+{
+    CheckCount(count, "count", 1);
+    if (price < 0) Refuse(ErrorKind::BadRequest, "price must not be negative", "price", std::to_string(price));
+    Wallet w = GetWallet(userId, ns, slot);
+    if (w.paid + w.free > master_.maxBalance - count)
+        Refuse(ErrorKind::Overflow, "wallet balance would exceed its maximum", "count", std::to_string(count));
+    (price > 0 ? w.paid : w.free) += count;
+    StoreWallet(userId, ns, w);
+    return w;
+}
+
+Ledger::StaminaState Ledger::LoadStamina(const std::string& userId, const std::string& ns, const std::string& name)
+{
+    auto found = master_.staminas.find({ns, name});
+    if (found == master_.staminas.end())
+        Refuse(ErrorKind::NotFound, "stamina not found", "staminaName", ns + "/" + name);
+    StaminaState s{&found->second, found->second.initialValue, now_};
+    Query q(db_, "SELECT value, last_recovered_at FROM staminas WHERE user_id = ? AND namespace = ? AND name = ?");
+    q.Bind(userId).Bind(ns).Bind(name);
+    if (q.Next()) {
+        s.value = q.Int(0);
+        s.lastRecoveredAt = q.Int(1);
+    }
+    const StaminaModel& m = *s.model;
+    const int64_t interval = m.recoverIntervalMinutes * kMsPerMinute;
+    if (s.value < m.maxValue && now_ > s.lastRecoveredAt) {
+        const int64_t steps = (now_ - s.lastRecoveredAt) / interval;
+        if (steps > 0) {
+            // A long absence must not overflow steps * recoverValue.
+            const int64_t missing = m.maxValue - s.value;
+            s.value += steps >= missing ? missing : std::min(missing, steps * m.recoverValue);
+            s.lastRecoveredAt += steps * interval;
+        }
+    }
+    return s;
+}
+
+void Ledger::StoreStamina(const std::string& userId, const std::string& ns, const std::string& name,
+                          const StaminaState& s)
+{
+    Query q(db_,
+            "INSERT INTO staminas(user_id, namespace, name, value, last_recovered_at) VALUES(?, ?, ?, ?, ?) "
+            "ON CONFLICT(user_id, namespace, name) DO UPDATE SET value = excluded.value, "
+            "last_recovered_at = excluded.last_recovered_at");
+    q.Bind(userId).Bind(ns).Bind(name).Bind(s.value).Bind(s.lastRecoveredAt).Run();
+}
+
+Stamina Ledger::Describe(const std::string& name, const StaminaState& s) const
+{
+    const StaminaModel& m = *s.model;
+    Stamina out;
+    out.staminaName = name;
+    out.value = s.value;
+    out.maxValue = m.maxValue;
+    out.recoverIntervalMinutes = m.recoverIntervalMinutes;
+    out.recoverValue = m.recoverValue;
+    out.nextRecoverAt = s.value >= m.maxValue ? 0 : s.lastRecoveredAt + m.recoverIntervalMinutes * kMsPerMinute;
+    return out;
+}
+
+Stamina Ledger::GetStamina(const std::string& userId, const std::string& ns, const std::string& name)
+{
+    return Describe(name, LoadStamina(userId, ns, name));
+}
+
+Stamina Ledger::ConsumeStamina(const std::string& userId, const std::string& ns, const std::string& name, int64_t count)
+{
+    CheckCount(count, "consumeValue", 1);
+    StaminaState s = LoadStamina(userId, ns, name);
+    if (s.value < count)
+        Refuse(ErrorKind::Insufficient, "stamina is insufficient", "consumeValue",
+               std::to_string(count) + " asked, " + std::to_string(s.value) + " held");
+    // From full, the countdown to the next recovery starts now.
+    if (s.value >= s.model->maxValue) s.lastRecoveredAt = now_;
+    s.value -= count;
+    StoreStamina(userId, ns, name, s);
+    return Describe(name, s);
+}
+
+Stamina Ledger::RecoverStamina(const std::string& userId, const std::string& ns, const std::string& name, int64_t count)
+{
+    CheckCount(count, "recoverValue", 1);
+    StaminaState s = LoadStamina(userId, ns, name);
+    s.value = std::min(s.model->maxValue, s.value + count);
+    if (s.value >= s.model->maxValue) s.lastRecoveredAt = now_;
+    StoreStamina(userId, ns, name, s);
+    return Describe(name, s);
+}
+
+int64_t Ledger::CounterMaximum(const std::string& ns, const std::string& limit, const std::string& counter) const
+{
+    auto found = master_.counters.find({ns, limit, counter});
+    if (found == master_.counters.end())
+        Refuse(ErrorKind::NotFound, "counter not found", "counterName", ns + "/" + limit + "/" + counter);
+    return found->second;
+}
+
+Counter Ledger::GetCounter(const std::string& userId, const std::string& ns, const std::string& limit,
+                           const std::string& counter)
+{
+    CounterMaximum(ns, limit, counter);
+    Query q(db_,
+            "SELECT count, created_at, updated_at FROM counters "
+            "WHERE user_id = ? AND namespace = ? AND limit_name = ? AND counter_name = ?");
+    q.Bind(userId).Bind(ns).Bind(limit).Bind(counter);
+    if (!q.Next()) Refuse(ErrorKind::NotFound, "counter not found", "counterName", ns + "/" + limit + "/" + counter);
+    return Counter{limit, counter, q.Int(0), q.Int(1), q.Int(2)};
+}
+
+void Ledger::StoreCounter(const std::string& userId, const std::string& ns, const std::string& limit,
+                          const std::string& counter, int64_t count)
+{
+    Query q(db_,
+            "INSERT INTO counters(user_id, namespace, limit_name, counter_name, count, created_at, updated_at) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(user_id, namespace, limit_name, counter_name) "
+            "DO UPDATE SET count = excluded.count, updated_at = excluded.updated_at");
+    q.Bind(userId).Bind(ns).Bind(limit).Bind(counter).Bind(count).Bind(now_).Bind(now_).Run();
+}
+
+Counter Ledger::CountUp(const std::string& userId, const std::string& ns, const std::string& limit,
+                        const std::string& counter, int64_t value, int64_t maxValue)
+{
+    const int64_t serviceMax = CounterMaximum(ns, limit, counter);
+    CheckCount(value, "countUpValue", 0);
+    if (maxValue < 0)
+        Refuse(ErrorKind::BadRequest, "maximum must not be negative", "maxValue", std::to_string(maxValue));
+    const int64_t maximum = std::min(maxValue, serviceMax);
+    int64_t current = 0;
+    {
+        Query q(
+            db_,
+            "SELECT count FROM counters WHERE user_id = ? AND namespace = ? AND limit_name = ? AND counter_name = ?");
+        q.Bind(userId).Bind(ns).Bind(limit).Bind(counter);
+        if (q.Next()) current = q.Int(0);
+    }
+    if (current + value > maximum)
+        Refuse(ErrorKind::Overflow, "counter would exceed its maximum", "maxValue",
+               std::to_string(current) + " + " + std::to_string(value) + " > " + std::to_string(maximum));
+    StoreCounter(userId, ns, limit, counter, current + value);
+    return GetCounter(userId, ns, limit, counter);
+}
+
+Counter Ledger::ResetCounter(const std::string& userId, const std::string& ns, const std::string& limit,
+                             const std::string& counter)
+{
+    CounterMaximum(ns, limit, counter);
+    StoreCounter(userId, ns, limit, counter, 0);
+    return GetCounter(userId, ns, limit, counter);
+}
+
+void Ledger::PushJob(const std::string& userId, const std::string& ns, const std::string& scriptId,
+                     const std::string& args)
+{
+    if (!master_.jobQueueNamespaces.count(ns))
+        Refuse(ErrorKind::NotFound, "job queue namespace not found", "namespaceName", ns);
+    Query q(db_, "INSERT INTO jobs(job_id, user_id, namespace, script_id, args, created_at) VALUES(?, ?, ?, ?, ?, ?)");
+    q.Bind(crypto::NewUuid()).Bind(userId).Bind(ns).Bind(scriptId).Bind(args).Bind(now_).Run();
+}
+
+std::optional<Job> Ledger::NextJob(const std::string& userId, const std::string& ns)
+{
+    if (!master_.jobQueueNamespaces.count(ns))
+        Refuse(ErrorKind::NotFound, "job queue namespace not found", "namespaceName", ns);
+    Query q(db_, "SELECT job_id, script_id, args FROM jobs WHERE user_id = ? AND namespace = ? ORDER BY id LIMIT 1");
+    q.Bind(userId).Bind(ns);
+    if (!q.Next()) return std::nullopt;
+    return Job{q.Text(0), q.Text(1), q.Text(2)};
+}
+
+void Ledger::RemoveJob(const std::string& jobId)
+{
+    Query q(db_, "DELETE FROM jobs WHERE job_id = ?");
+    q.Bind(jobId).Run();
+}
+
+bool Ledger::HasJobs(const std::string& userId, const std::string& ns)
+{
+    Query q(db_, "SELECT 1 FROM jobs WHERE user_id = ? AND namespace = ? LIMIT 1");
+    q.Bind(userId).Bind(ns);
+    return q.Next();
+}
+
+}  // namespace gamebackend

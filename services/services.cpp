@@ -1,1 +1,0 @@
-// The services library gains its stand-ins with the backend.

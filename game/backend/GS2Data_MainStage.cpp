@@ -2,66 +2,87 @@
 
 #include <algorithm>
 
+#include "backend/GS2Client.h"
+#include "backend/GS2DataBank.h"
 #include "foundation/Config.h"
-#include "foundation/Loggeer.h"
 
 namespace {
 
-eng::Routine Request() {
-    if (GS2Data_MainStage::standIn.requestFrames > 0) co_await eng::WaitFrames(GS2Data_MainStage::standIn.requestFrames);
+// The counter's record from the service, or none when it did not answer with one.
+eng::Routine ReadCounter(const char* counterName, std::optional<gamebackend::Counter>& read) {
+    co_await GS2Client::GetLimitCounter([&read](const GS2Client::CounterRecord& record) { read = record.result; },
+                                        GS2Data_MainStage::kLimitNamespace, GS2Data_MainStage::kLimitName,
+                                        counterName);
+}
+
+eng::Routine CountUpCounter(const char* counterName, int value, int maxValue,
+                            std::optional<gamebackend::Counter>& counted) {
+    co_await GS2Client::LimitCountUp(
+        [&counted](const GS2Client::CounterRecord& record) { counted = record.result; },
+        GS2Data_MainStage::kLimitNamespace, GS2Data_MainStage::kLimitName, counterName, value, maxValue);
 }
 
 }  // namespace
 
-int GS2Data_MainStage::GetClearStage() { return clearStageData ? clearStageData->count : 0; }
-
-int GS2Data_MainStage::GetNextStage() {
-    int c = GetClearStage();
-    if (c == Config::STAGE_RELEASE) return c;
-    return clearStageData ? c + 1 : 1;
+GS2Data_MainStage* GS2Data_MainStage::Current() {
+    GS2DataBank* bank = GS2DataBank::Instance();
+    return bank ? bank->mainStageData.Get() : nullptr;
 }
 
-int GS2Data_MainStage::GetClearStar() { return starCountData ? starCountData->count : 0; }
+int GS2Data_MainStage::GetClearStage() {
+    const GS2Data_MainStage* cache = Current();
+    return cache && cache->clearStageData ? static_cast<int>(cache->clearStageData->count) : 0;
+}
 
-eng::Routine GS2Data_MainStage::UpdateData() { co_await Request(); }
+int GS2Data_MainStage::GetNextStage() {
+    const int c = GetClearStage();
+    if (c == Config::STAGE_RELEASE) return c;
+    const GS2Data_MainStage* cache = Current();
+    return cache && cache->clearStageData ? std::clamp(c + 1, 1, Config::STAGE_RELEASE) : 1;
+}
+
+int GS2Data_MainStage::GetClearStar() {
+    const GS2Data_MainStage* cache = Current();
+    return cache && cache->starCountData ? static_cast<int>(cache->starCountData->count) : 0;
+}
+
+eng::Routine GS2Data_MainStage::UpdateData() {
+    std::optional<gamebackend::Counter> cleared;
+    co_await ReadCounter(kClearCounter, cleared);
+    if (GS2Data_MainStage* cache = Current(); cache && cleared) cache->clearStageData = cleared;
+    std::optional<gamebackend::Counter> stars;
+    co_await ReadCounter(kStarCounter, stars);
+    if (GS2Data_MainStage* cache = Current(); cache && stars) cache->starCountData = stars;
+}
 
 eng::Routine GS2Data_MainStage::CountUp(bool* succeeded) {
-    co_await Request();
-    if (standIn.countUpFails) {
-        Loggeer::ErrorLog("CountUp: the service refused the count-up of MainStageLimit1");
-        if (succeeded) *succeeded = false;
-        co_return;
-    }
-    if (clearStageData) clearStageData->count = std::min(clearStageData->count + 1, Config::STAGE_RELEASE);
-    if (succeeded) *succeeded = true;
+    std::optional<gamebackend::Counter> counted;
+    co_await CountUpCounter(kClearCounter, 1, Config::STAGE_RELEASE, counted);
+    if (GS2Data_MainStage* cache = Current(); cache && counted) cache->clearStageData = counted;
+    if (succeeded) *succeeded = counted.has_value();
 }
 
 eng::Routine GS2Data_MainStage::StarCountUp(int starCount) {
-    int current = GetClearStar();
+    const int current = GetClearStar();
     if (current >= Config::STAR_BONUS) co_return;
+    // The last clear before the bonus fills the counter exactly.
     if (current + starCount > Config::STAR_BONUS) starCount = Config::STAR_BONUS - current;
-    co_await Request();
-    if (starCountData) starCountData->count += starCount;
+    std::optional<gamebackend::Counter> counted;
+    co_await CountUpCounter(kStarCounter, starCount, Config::STAR_BONUS, counted);
+    if (GS2Data_MainStage* cache = Current(); cache && counted) cache->starCountData = counted;
 }
 
 eng::Routine GS2Data_MainStage::ResetCounter() {
-    co_await Request();
-    if (clearStageData) clearStageData->count = 0;
+    // Whether the reset took is seen in the count read afterwards.
+    co_await GS2Client::AddReward([](bool) {}, "ResetMainStage", 1);
     co_await UpdateData();
 }
 
 eng::Routine GS2Data_MainStage::ResetStarCounter() {
-    co_await Request();
-    if (starCountData) starCountData->count = 0;
+    co_await GS2Client::AddReward([](bool) {}, "ResetClearStar", 1);
     co_await UpdateData();
 }
 
 void GS2Data_MainStage::Debug_SetCount(int c) {
-    if (clearStageData) clearStageData->count = c;
-}
-
-void GS2Data_MainStage::ResetForTest() {
-    clearStageData.reset();
-    starCountData.reset();
-    standIn = {};
+    if (GS2Data_MainStage* cache = Current(); cache && cache->clearStageData) cache->clearStageData->count = c;
 }

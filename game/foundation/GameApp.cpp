@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "backend/GS2Client.h"
+#include "backend/GS2DataBank.h"
+#include "backend/LoginScene.h"
 #include "core/World.h"
 #include "foundation/ClipBoard.h"
 #include "foundation/ConfirmModal.h"
@@ -20,6 +23,7 @@
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "puzzle/PuzzleScene.h"
 
 namespace {
 
@@ -151,6 +155,8 @@ std::string GameApp::Usage() {
 void GameApp::RegisterTemplates() {
     RegisterShellTemplates();
     RegisterTitleScene();
+    RegisterLoginScene();
+    RegisterPuzzleScene();
     RegisterClipBoardTemplate();
     RegisterPopupTextTemplate();
     RegisterConfirmModalTemplate();
@@ -165,12 +171,20 @@ nlohmann::ordered_json GameApp::Dump(eng::World& world) {
     dump["objects"] = eng::DumpObjects(world);
     eng::OrderedJson player = UserData::DumpRecord();
     if (!player.is_null()) dump["player"] = std::move(player);
+    eng::OrderedJson backend = GS2DataBank::Dump();
+    if (!backend.is_null()) dump["backend"] = std::move(backend);
+    // The board of a puzzle screen, so a script can aim a swipe at a cell.
+    nlohmann::ordered_json puzzle = PuzzleScene::DumpPuzzle(world);
+    if (!puzzle.is_null()) dump["puzzle"] = std::move(puzzle);
     return dump;
 }
 
 SceneManager* GameApp::BuildGame(eng::World& world) {
     world.CreateObject("UserData")->AddComponent<UserData>();
     world.Instantiate("SoundManager");
+    // The backend client and its caches outlast every screen; the login screen connects them.
+    world.CreateObject("GS2Client")->AddComponent<GS2Client>();
+    world.CreateObject("GS2DataBank")->AddComponent<GS2DataBank>();
     eng::Object* shell = world.Instantiate("SceneManager");
     return shell ? shell->GetComponent<SceneManager>() : nullptr;
 }

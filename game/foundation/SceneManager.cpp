@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "backend/GS2Client.h"
+#include "backend/GS2DataBank.h"
 #include "core/World.h"
 #include "foundation/Loggeer.h"
 #include "foundation/SaveData.h"
@@ -62,7 +64,8 @@ void SceneManager::SetScene(SceneName next, SceneName after) {
     currentSceneName = next;
     nextSceneName = after;
     change_ = StartRoutine(ChangeScene());
-    // if (GS2Client::IsInitialize()) GS2DataBank::Instance()->CheckBuyState();
+    if (GS2Client::IsInitialize())
+        if (GS2DataBank* bank = GS2DataBank::Instance()) bank->CheckBuyState();
     // The record in memory goes into the store first, so the file holds what this change passed.
     UserData::StoreRecord();
     SaveData::Save();

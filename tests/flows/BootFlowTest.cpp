@@ -75,13 +75,11 @@ TEST(Flows_Boot, FourHundredHeadlessFramesEndOnTheTitle) {
     for (const auto& picture : (*cover)["children"]) EXPECT_FALSE(picture.value("active", true));
 }
 
-TEST(Flows_Boot, TapsLeadFromLoginToHomeAndOnToAButtonReadFromTheDump) {
+TEST(Flows_Boot, ATapOnAButtonReadFromTheDumpLeadsOn) {
     TempDir dir;
-    // Started on the login stand-in, which is up by frame 300 (sounds, 2 s, the change).
-    std::ofstream(dir / "taps.txt") << "# the login, anywhere\n300 down 540 960\n301 up 540 960\n";
+    // Started on the home screen, which is up by frame 300 (sounds, 2 s, the change).
     GameOptions o = Headless(dir, 460);
-    o.scene = SceneName::LOGIN;
-    o.inputFile = dir / "taps.txt";
+    o.scene = SceneName::HOME;
     ASSERT_EQ(GameApp::Run(o), 0);
     eng::Json dump = ReadDump(dir / "out.json");
     ASSERT_EQ(dump.value("scene", ""), "HOME");
@@ -90,8 +88,9 @@ TEST(Flows_Boot, TapsLeadFromLoginToHomeAndOnToAButtonReadFromTheDump) {
     ASSERT_TRUE(shop->contains("pos"));
     float x = (*shop)["pos"][0], y = (*shop)["pos"][1];
 
-    std::ofstream(dir / "taps.txt", std::ios::app) << "470 down " << x << " " << y << "\n471 up " << x << " " << y
-                                                   << "\n";
+    std::ofstream(dir / "taps.txt") << "# the shop button, where the dump put it\n470 down " << x << " " << y
+                                    << "\n471 up " << x << " " << y << "\n";
+    o.inputFile = dir / "taps.txt";
     o.frames = 620;
     ASSERT_EQ(GameApp::Run(o), 0);
     EXPECT_EQ(ReadDump(dir / "out.json").value("scene", ""), "SHOP");

@@ -5,10 +5,12 @@ are filled by the stage's generation row in the game (1001); the others are plac
 """
 import random
 
-from content_data import BLOCK_BY_ID, BOSS_SIZE, SEED, SLOT_BY_ID
+from boards_21_40 import DESIGNS_21_40
+from content_data import BLOCK_BY_ID, BOSS_SIZE, E_INCREASE, HELL_STAGES, SEED, SLOT_BY_ID
 
 W = H = 9
 RANDOM_ID, EMPTY_ID = 1001, 1000
+STONE_ID, HELL_ID = 504, 666
 
 BLOCK_LEGEND = {
     ".": RANDOM_ID, "_": EMPTY_ID,
@@ -153,6 +155,12 @@ def validate(stage, board, goals, gen_list):
             if y == H - 1 and sid > 0 and not SLOT_BY_ID[sid]["isFall"]:
                 problems.append(f"({x},{y}) a no-fall state sits in the spawn row")
     problems += _check_bosses(board)
+    problems += _check_refill(board)
+    hell = sum(1 for x in range(W) for y in range(H) if board.block[x][y] == HELL_ID)
+    if stage in HELL_STAGES and hell != 1:
+        problems.append(f"a hell stage needs one Hell block, not {hell}")
+    elif stage not in HELL_STAGES and hell:
+        problems.append("a Hell block outside the hell stages")
     flat = [(board.block[x][y], board.slot[x][y]) for x in range(W) for y in range(H)]
     for target, gid, count in goals:
         if target == 2:
@@ -170,6 +178,9 @@ def _check_block_goal(gid, count, flat, gen_list):
         return [f"goal names unknown block {gid}"]
     if 1 <= gid <= 6 or gid in gen_list:
         return []
+    if row["blockEffect"] == E_INCREASE:  # the goal follows the number on the board
+        have = sum(1 for b, _ in flat if b == gid)
+        return [] if count == have else [f"spreading goal {gid} x{count} but {have} placed"]
     if row["effectTiming"] == 3:  # counted on every neighbouring match, stays on the board
         return [] if any(b == gid for b, _ in flat) else [f"goal {gid} but none placed"]
     family = {gid}
@@ -199,7 +210,29 @@ def _check_bosses(board):
             cells = {(x + i, y + j) for i in range(w) for j in range(h)}
             if any(cx >= W or cy >= H - 1 or board.block[cx][cy] != bid for cx, cy in cells):
                 problems.append(f"boss {bid} at ({x},{y}) is not a full {w}x{h} rectangle")
+            # Touching cells of one id would form a single boss.
+            rim = {(cx + dx, cy + dy) for cx, cy in cells
+                   for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))} - cells
+            if any(0 <= rx < W and 0 <= ry < H and board.block[rx][ry] == bid for rx, ry in rim):
+                problems.append(f"boss {bid} at ({x},{y}) touches another of its id")
             seen |= cells
+    return problems
+
+
+def _blocks_fall(bid):
+    return bid >= 1000 or bid == STONE_ID or BLOCK_BY_ID[bid]["isFall"]
+
+
+def _check_refill(board):
+    """Cells under a block that never falls are never refilled, so only such blocks go there."""
+    problems = []
+    for x in range(W):
+        for y in range(1, H):
+            bid = board.block[x][y]
+            if bid < 1000 and not _blocks_fall(bid):
+                under = [board.block[x][k] for k in range(y)]
+                if any(b >= 1000 or BLOCK_BY_ID[b]["isFall"] for b in under):
+                    problems.append(f"({x},{y}) block {bid} never falls but cells under it refill")
     return problems
 
 
@@ -426,3 +459,5 @@ DESIGNS = {
         ...KKK...
         ...KKK...""", None),
 }
+
+DESIGNS.update(DESIGNS_21_40)

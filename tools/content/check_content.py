@@ -1,5 +1,6 @@
 """Checks the generated content against itself: every name a table uses has its file."""
 import csv
+import json
 import os
 import sys
 
@@ -9,7 +10,9 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
 EXPECTED_SIZE = {"Background": (1080, 1920), "Cover": (1080, 1920), "ItemImage": (160, 160),
-                 "Slots": (120, 120)}
+                 "Slots": (120, 120), "Chara": (400, 500)}
+BOSS_ATLAS = "PuzzleImage/PuzzleBlockBossAtlas"
+FACE_STATES = range(1, 11)
 
 
 def rows(name):
@@ -17,20 +20,52 @@ def rows(name):
         return list(csv.DictReader(f))
 
 
+def read_board(name):
+    """{(x, y): blockID} of a board file."""
+    cells = {}
+    with open(os.path.join(ASSETS, "StageData", name + ".txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.strip():
+                x, y, bid, _ = (int(v) for v in line.split(","))
+                cells[(x, y)] = bid
+    return cells
+
+
+def boss_groups(cells):
+    """Connected groups of one boss id: (id, width, height, is a full rectangle)."""
+    seen, out = set(), []
+    for start, bid in sorted(cells.items()):
+        if not 800 <= bid <= 999 or start in seen:
+            continue
+        group, todo = set(), [start]
+        while todo:
+            c = todo.pop()
+            if c in group or cells.get(c) != bid:
+                continue
+            group.add(c)
+            todo += [(c[0] + 1, c[1]), (c[0] - 1, c[1]), (c[0], c[1] + 1), (c[0], c[1] - 1)]
+        seen |= group
+        xs, ys = [c[0] for c in group], [c[1] for c in group]
+        w, h = max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+        out.append((bid, w, h, len(group) == w * h))
+    return out
+
+
 def main():
     problems = []
 
-    def need_png(folder, name):
+    def need_png(folder, name, want=None):
         path = os.path.join(ASSETS, folder, name + ".png")
         if not os.path.isfile(path):
             problems.append(f"missing {folder}/{name}.png")
-            return
+            return None
         with Image.open(path) as im:
             if im.mode != "RGBA":
                 problems.append(f"{folder}/{name}.png is {im.mode}, not RGBA")
-            want = EXPECTED_SIZE.get(folder)
+            want = want or EXPECTED_SIZE.get(folder.split("/")[0])
             if want and im.size != want:
                 problems.append(f"{folder}/{name}.png is {im.size}, expected {want}")
+            return im.size
 
     blocks = rows("BlockData")
     ids = {int(r["blockID"]) for r in blocks}
@@ -72,6 +107,56 @@ def main():
             target, gid = int(g[f"target{i}"]), int(g[f"id_{i}"])
             if (target == 1 and gid not in ids) or (target == 2 and gid not in slot_ids):
                 problems.append(f"stage {sid}: goal {i} names unknown id {gid}")
+    by_id = {int(r["blockID"]): r for r in blocks}
+    hell_stages = []
+    for r in rows("StageData"):
+        if not os.path.isfile(os.path.join(ASSETS, "StageData", r["puzzleDataFile"] + ".txt")):
+            continue
+        cells = read_board(r["puzzleDataFile"])
+        if any(by_id.get(b, {}).get("blockEffect") == "12" for b in cells.values()):
+            hell_stages.append(r["stageID"])
+        for bid, w, h, full in boss_groups(cells):
+            if not full:
+                problems.append(f"stage {r['stageID']}: boss {bid} is not a rectangle")
+            row = by_id.get(bid)
+            size = row and need_png(BOSS_ATLAS, row["fileName"])
+            # The picture is cut into w x h equal pieces at run time.
+            if size and (size[0] % w or size[1] % h):
+                problems.append(f"{BOSS_ATLAS}/{row['fileName']}.png {size} does not divide by {w}x{h}")
+    texts = {r["Key"] for r in rows("LocalizeData")}
+    for key in sorted({r["stageNameKey"] for r in rows("StageData")} - texts):
+        problems.append(f"stage name key {key} has no localisation row")
+    gimmick_se = set()
+    gimmicks_seen = {"None"}
+    for r in rows("StageEventData"):
+        if r["localizeKey"] not in texts:
+            problems.append(f"event {r['stageID']}: no localisation row {r['localizeKey']}")
+        for n in FACE_STATES:
+            need_png(f"Chara/{r['charaName']}", f"A{n}")
+        name = r["gimmickName"]
+        if name in gimmicks_seen:
+            continue
+        gimmicks_seen.add(name)
+        path = os.path.join(ASSETS, "Gimmick", name, "gimmick.json")
+        if not os.path.isfile(path):
+            problems.append(f"event {r['stageID']}: unknown gimmick {name}")
+    gimmick_dir = os.path.join(ASSETS, "Gimmick")
+    # The hell switch plays "Gimmick_Kao2Hell" whatever the events name.
+    on_disk = set(os.listdir(gimmick_dir)) if os.path.isdir(gimmick_dir) else set()
+    for name in sorted(on_disk | {"Gimmick_Kao2Hell"}):
+        path = os.path.join(ASSETS, "Gimmick", name, "gimmick.json")
+        if not os.path.isfile(path):
+            problems.append(f"missing Gimmick/{name}/gimmick.json")
+            continue
+        with open(path, encoding="utf-8") as f:
+            g = json.load(f)
+        gimmick_se.add(g["fileNameSE"])
+        for pic in g["pictures"] + g["pages"]:
+            size = tuple(g["sizes"].get(pic, ())) or None
+            need_png(f"Gimmick/{name}", pic, size)
+            if pic in g["english"]:
+                need_png(f"Gimmick/{name}", g["english"][pic], size)
+    print(f"stages with a Hell block: {' '.join(hell_stages) or 'none'}")
     for n in range(1, 4):
         need_png("Cover", f"cover_{n:02d}")
     for name in ("title_bg", "title_logo"):
@@ -80,9 +165,9 @@ def main():
                  "loading_icon", "no_network", "toast"):
         need_png("UI", name)
     mine = ("CsvData", "StageData", "Background", "Cover", "Title", "UI", "Blocks", "Slots",
-            "ItemImage")
+            "ItemImage", "Chara", "Gimmick", "PuzzleImage")
     sounds = sorted({r[k] for r in blocks for k in ("breakSEName", "damageSEName") if r[k]}
-                    | {r["breakSEName"] for r in slots if r["breakSEName"]})
+                    | {r["breakSEName"] for r in slots if r["breakSEName"]} | gimmick_se)
     music = sorted({r["bgm_file"] for r in rows("StageData")})
     for folder, names in (("se", sounds), ("bgm", music)):
         have = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(ASSETS, "Sound", folder))} \

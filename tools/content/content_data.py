@@ -1,4 +1,5 @@
-"""The starter content as plain data: block, cell-state, item, generation and stage rows.
+"""The starter content as plain data: block, cell-state, item, generation, stage and event
+rows, and the characters and gimmicks the events use.
 
 gen_tables.py writes these to assets/CsvData, gen_art.py draws a picture for every fileName here,
 so the two never drift apart.
@@ -161,6 +162,7 @@ GENERATE = [
     ("gen_5colors_flower", [1, 2, 3, 4, 5, 102], [19, 19, 19, 19, 19, 5]),
     # The boss drop is the last id, with weight 0: never drawn by the refill.
     ("gen_5colors_boss", [1, 2, 3, 4, 5, 501], [20, 20, 20, 20, 20, 0]),
+    ("gen_6colors_balloon", [1, 2, 3, 4, 5, 6, 511], [16, 16, 16, 16, 16, 15, 5]),
 ]
 GENERATE_BY_KEY = {k: (l, w) for k, l, w in GENERATE}
 
@@ -170,8 +172,19 @@ AREAS = [
     ("AREA_02", "bg_street", "bgm_03"),
     ("AREA_03", "bg_sakura", "bgm_04"),
     ("AREA_04", "bg_fireworks", "bgm_05"),
+    # Stages 21-40 reuse the four area loops; each area still has its own picture.
+    ("AREA_05", "bg_river", "bgm_03"),
+    ("AREA_06", "bg_bonodori", "bgm_04"),
+    ("AREA_07", "bg_foxfire", "bgm_02"),
+    ("AREA_08", "bg_mountain", "bgm_05"),
 ]
 BOSS_BACKGROUND, BOSS_BGM = "bg_oni", "bgm_06"
+# Boss stages: (background or None for the area's own, music).
+BOSS_STAGES = {20: (BOSS_BACKGROUND, BOSS_BGM), 30: (None, BOSS_BGM),
+               40: (BOSS_BACKGROUND, BOSS_BGM)}
+# The only stages whose board holds the Hell block (666). Its hell variant is the same stage
+# row and the same board file, played with the player's hell-stage flag set.
+HELL_STAGES = {35}
 
 STAGE_FIELDS = ["stageID", "stageNameKey", "puzzleDataFile", "generateDataKey", "turnLimit",
                 "starBorder", "bgm_file", "backGroundFile", "charaAnimKey", "clearRewardKey",
@@ -187,6 +200,28 @@ EVENTS = [
     (1, 3, "Girl", "EVENT_001_03", 3, "None", 0.0),
     (1, 8, "Kao", "EVENT_001_04", 4, "None", 0.0),
     (20, 0, "Kao", "EVENT_020_01", 5, "None", 0.0),
+    (21, 0, "Girl", "EVENT_021_01", 2, "Gimmick_Fireworks", 2.5),
+    (21, 0, "Kao", "EVENT_021_02", 1, "None", 0.0),
+    (23, 0, "Kao", "EVENT_023_01", 3, "None", 0.0),
+    (24, 0, "Girl", "EVENT_024_01", 4, "None", 0.0),
+    (25, 10, "Kao", "EVENT_025_01", 6, "None", 0.0),
+    (26, 0, "Kao", "EVENT_026_01", 9, "None", 2.0),
+    (26, 0, "Girl", "EVENT_026_02", 5, "None", 0.0),
+    (27, 0, "Girl", "EVENT_027_01", 7, "None", 0.0),
+    (28, 0, "Kao", "EVENT_028_01", 6, "None", 0.0),
+    # Tutorials play at turn 0 only: a turn-end tutorial would not hold the puzzle.
+    (30, 0, "Kao", "EVENT_030_01", 3, "Tutorial_Boss", 0.5),
+    (30, 0, "Girl", "EVENT_030_02", 5, "None", 0.0),
+    (30, 12, "Kao", "EVENT_030_03", 2, "None", 0.0),
+    (31, 0, "Girl", "EVENT_031_01", 6, "None", 0.0),
+    (33, 5, "Kao", "EVENT_033_01", 9, "None", 0.0),
+    (35, 0, "Kao", "EVENT_035_01", 10, "Tutorial_Hell", 0.5),
+    (35, 0, "Girl", "EVENT_035_02", 6, "None", 0.0),
+    (36, 0, "Girl", "EVENT_036_01", 3, "None", 0.0),
+    (38, 8, "Kao", "EVENT_038_01", 4, "None", 0.0),
+    (40, 0, "Kao", "EVENT_040_01", 9, "None", 2.0),
+    (40, 0, "Girl", "EVENT_040_02", 5, "None", 0.0),
+    (40, 15, "Kao", "EVENT_040_03", 7, "Gimmick_Fireworks", 0.0),
 ]
 
 # Stage plan: (stage, generation key, turns, star border, goals as (target, id, count)).
@@ -212,6 +247,26 @@ STAGES = [
     (18, "gen_6colors", 28, 12500, [(B, 511, 7), (B, 1, 20), (B, 6, 20)]),
     (19, "gen_6colors", 30, 14000, [(S, 1, 16), (S, 5, 4), (B, 101, 10)]),
     (20, "gen_5colors_boss", 30, 15000, [(B, 801, 1)]),
+    (21, "gen_5colors", 24, 11000, [(B, 2, 25), (B, 5, 25)]),
+    (22, "gen_5colors", 26, 12000, [(S, 1, 12), (S, 2, 6)]),
+    (23, "gen_5colors", 26, 12000, [(B, 101, 16)]),
+    (24, "gen_5colors_balloon", 26, 12500, [(B, 511, 10), (B, 506, 3), (B, 508, 3)]),
+    (25, "gen_5colors", 30, 14000, [(B, 501, 19), (S, 1, 9)]),
+    (26, "gen_5colors", 26, 12500, [(B, 301, 4), (B, 1, 20)]),
+    (27, "gen_5colors_flower", 28, 13000, [(B, 102, 6), (B, 4, 20)]),
+    (28, "gen_5colors", 30, 14000, [(S, 4, 8), (B, 501, 10)]),
+    (29, "gen_6colors", 30, 13500, [(B, 301, 3), (S, 5, 6), (B, 6, 15)]),
+    (30, "gen_5colors_boss", 30, 15000, [(B, 802, 1)]),
+    (31, "gen_6colors", 28, 13000, [(B, 3, 25), (B, 6, 25)]),
+    (32, "gen_5colors", 30, 14000, [(S, 2, 8), (S, 1, 14)]),
+    (33, "gen_5colors", 30, 14500, [(B, 301, 5), (B, 501, 9)]),
+    (34, "gen_5colors_balloon", 30, 14500, [(B, 101, 12), (B, 511, 8)]),
+    (35, "gen_5colors", 28, 14000, [(B, 1, 30), (B, 5, 30), (S, 1, 9)]),
+    (36, "gen_5colors", 32, 15500, [(B, 501, 12), (S, 4, 6)]),
+    (37, "gen_5colors_flower", 30, 15000, [(B, 102, 6), (B, 2, 25)]),
+    (38, "gen_6colors_balloon", 32, 15500, [(B, 511, 10), (S, 5, 6)]),
+    (39, "gen_5colors", 32, 16000, [(B, 301, 4), (S, 1, 10), (S, 2, 4)]),
+    (40, "gen_5colors_boss", 36, 18000, [(B, 801, 1), (B, 802, 1)]),
 ]
 DEBUG_STAGE = (99999, "gen_5colors", 99, 20000, [(B, 1, 50)])
 
@@ -222,8 +277,9 @@ def area_of(stage):
 
 def stage_row(stage, gen_key, turns, star):
     key, bg, bgm = area_of(stage if stage != 99999 else 1)
-    if stage == 20:
-        bg, bgm = BOSS_BACKGROUND, BOSS_BGM
+    if stage in BOSS_STAGES:
+        boss_bg, bgm = BOSS_STAGES[stage]
+        bg = boss_bg or bg
     return {
         "stageID": stage, "stageNameKey": key,
         "puzzleDataFile": f"stage_{(stage if stage != 99999 else 1):03d}",
@@ -236,3 +292,25 @@ def stage_row(stage, gen_key, turns, star):
 
 def background_names():
     return sorted({a[1] for a in AREAS} | {BOSS_BACKGROUND})
+
+
+# Characters beside the board: a picture per face state (FaceAnimState 1..10, 1 = resting).
+CHARACTERS = ["Kao", "Girl"]
+FACE_STATES = {1: "rest", 2: "talk", 3: "surprised", 4: "wink", 5: "determined", 6: "worried",
+               7: "laugh", 8: "sad", 9: "scared", 10: "sly"}
+CHARA_SIZE = (400, 500)
+
+# Gimmicks: GimmickObjectType (0 Effect, 1 Tutorial), start sound, waitTime, the pictures
+# (name, size) and the number of tutorial pages. Pictures with text have an "_en" twin.
+G_EFFECT, G_TUTORIAL = 0, 1
+PAGE_SIZE = (900, 700)
+GIMMICKS = {
+    "Gimmick_Kao2Hell": dict(type=G_EFFECT, se="gimmick_glassbreak", wait=6.0, pages=0, pieces=[
+        ("flash", (540, 960)), ("cracks", (1080, 1920)), ("frame", (1080, 1920)),
+        ("banner", (900, 320)), ("kao", CHARA_SIZE), ("kao_hell", CHARA_SIZE)]),
+    "Gimmick_Fireworks": dict(type=G_EFFECT, se="gimmick_fireworks", wait=1.5, pages=0, pieces=[
+        ("burst_red", (320, 320)), ("burst_gold", (320, 320)), ("burst_blue", (320, 320))]),
+    "Tutorial_Boss": dict(type=G_TUTORIAL, se="gimmick_tutorial", wait=1.0, pages=3, pieces=[]),
+    "Tutorial_Hell": dict(type=G_TUTORIAL, se="gimmick_tutorial", wait=1.0, pages=2, pieces=[]),
+}
+TEXT_PIECES = {"banner"}  # drawn with words: Japanese as named, English as <name>_en

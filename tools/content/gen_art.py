@@ -1,7 +1,9 @@
 """Draws every picture the starter content needs (PIL only), at its display size.
 
 Blocks, cell states and items are drawn for every fileName of the tables in content_data.py,
-backgrounds for every backGroundFile, plus the title, cover and UI pictures.
+backgrounds for every backGroundFile, the boss atlas for every boss row, a picture per
+character and face state, the gimmick pieces and tutorial pages, plus the title, cover and UI
+pictures.
 """
 import multiprocessing
 import os
@@ -9,12 +11,29 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import blocks, items, scenes, slots, title, ui  # noqa: E402
+from art import blocks, chara, gimmicks, items, scenes, scenes_late, slots, title, ui  # noqa: E402
 from art.base import save  # noqa: E402
-from content_data import BLOCKS, CELL_TILES, ITEMS, SLOTS, background_names  # noqa: E402
+from content_data import (BLOCKS, CELL_TILES, CHARACTERS, FACE_STATES, GIMMICKS, ITEMS,  # noqa: E402
+                          SLOTS, TEXT_PIECES, background_names)
+
+BACKGROUNDS = {**scenes.BACKGROUNDS, **scenes_late.BACKGROUNDS}
+# The boss atlas is a folder: one whole picture per boss row, named by its fileName.
+BOSS_ATLAS = "PuzzleImage/PuzzleBlockBossAtlas"
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
+
+
+def gimmick_pictures(name, g):
+    """Picture names of one gimmick: its pieces (and their English twins) and its pages."""
+    out = []
+    for piece, _ in g["pieces"]:
+        out.append(piece)
+        if piece in TEXT_PIECES:
+            out.append(piece + "_en")
+    for n in range(1, g["pages"] + 1):
+        out += [f"page_{n}", f"page_{n}_en"]
+    return out
 
 
 def jobs():
@@ -26,11 +45,20 @@ def jobs():
         out.append((f"Slots/{name}.png", "slot", name))
     for it in ITEMS:
         out.append((f"ItemImage/{it['fileName']}.png", "item", it["fileName"]))
-    missing = set(background_names()) - set(scenes.BACKGROUNDS)
+    for row in BLOCKS:
+        if 800 <= row["blockID"] <= 999:
+            out.append((f"{BOSS_ATLAS}/{row['fileName']}.png", "block", row["blockID"]))
+    missing = set(background_names()) - set(BACKGROUNDS)
     if missing:
         raise SystemExit(f"no drawing for backgrounds {sorted(missing)}")
     for name in background_names():
         out.append((f"Background/{name}.png", "background", name))
+    for name in CHARACTERS:
+        for state in FACE_STATES:
+            out.append((f"Chara/{name}/A{state}.png", "chara", (name, state)))
+    for name, g in GIMMICKS.items():
+        for part in gimmick_pictures(name, g):
+            out.append((f"Gimmick/{name}/{part}.png", "gimmick", (name, part)))
     for name in scenes.COVERS:
         out.append((f"Cover/{name}.png", "cover", name))
     out += [("Title/title_bg.png", "title", "bg"), ("Title/title_logo.png", "title", "logo"),
@@ -50,7 +78,11 @@ def draw(job):
     elif kind == "item":
         img = items.sprite_for(arg)
     elif kind == "background":
-        img = scenes.BACKGROUNDS[arg]()
+        img = BACKGROUNDS[arg]()
+    elif kind == "chara":
+        img = chara.picture(*arg)
+    elif kind == "gimmick":
+        img = gimmicks.piece(*arg)
     elif kind == "cover":
         img = scenes.COVERS[arg]()
     elif kind == "title":

@@ -1,17 +1,24 @@
-"""Writes the master tables (assets/CsvData/*.csv) and the stage boards (assets/StageData/)."""
+"""Writes the master tables (assets/CsvData/*.csv), the stage boards (assets/StageData/), the
+missing localisation rows (appended to the hand-written LocalizeData.csv) and the gimmick
+descriptions (assets/Gimmick/<name>/gimmick.json)."""
 import csv
 import io
+import json
 import os
+import re
 import sys
 
 import boards
-from content_data import (BLOCK_FIELDS, BLOCKS, DEBUG_STAGE, EVENT_FIELDS, EVENTS,
-                          GENERATE, GENERATE_BY_KEY, GENERATE_FIELDS, ITEM_FIELDS, ITEMS,
-                          SLOT_FIELDS, SLOTS, STAGE_FIELDS, STAGES, VICTORY_FIELDS, stage_row)
+from content_data import (BLOCK_FIELDS, BLOCKS, DEBUG_STAGE, EVENT_FIELDS, EVENTS, G_TUTORIAL,
+                          GENERATE, GENERATE_BY_KEY, GENERATE_FIELDS, GIMMICKS, ITEM_FIELDS, ITEMS,
+                          PAGE_SIZE, SLOT_FIELDS, SLOTS, STAGE_FIELDS, STAGES, TEXT_PIECES,
+                          VICTORY_FIELDS, stage_row)
+from texts import LOCALIZE
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CSV_DIR = os.path.join(ROOT, "assets", "CsvData")
 STAGE_DIR = os.path.join(ROOT, "assets", "StageData")
+GIMMICK_DIR = os.path.join(ROOT, "assets", "Gimmick")
 
 
 def cell(value):
@@ -42,6 +49,51 @@ def victory_row(stage, goals):
     return row
 
 
+def append_localize():
+    """Adds the rows of texts.LOCALIZE whose key the file lacks, at its end; returns how many."""
+    path = os.path.join(CSV_DIR, "LocalizeData.csv")
+    with open(path, encoding="utf-8", newline="") as f:
+        text = f.read()
+    have = {row["Key"] for row in csv.DictReader(io.StringIO(text))}
+    buf = io.StringIO()
+    out = csv.writer(buf, lineterminator="\n", quoting=csv.QUOTE_MINIMAL)
+    added = 0
+    for key, ja, en in LOCALIZE:
+        if key not in have:
+            out.writerow([key, ja.replace("\n", "\\n"), en.replace("\n", "\\n")])
+            added += 1
+    if added:
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(text if text.endswith("\n") else text + "\n")
+            f.write(buf.getvalue())
+    return added
+
+
+def gimmick_description(name, g):
+    """What a gimmick template needs: its kind, sound, wait, pictures and pages."""
+    pages = [f"page_{i}" for i in range(1, g["pages"] + 1)]
+    pictures = [p for p, _ in g["pieces"]]
+    english = {p: p + "_en" for p in pictures if p in TEXT_PIECES}
+    if g["type"] == G_TUTORIAL:
+        english.update({p: p + "_en" for p in pages})
+    sizes = {p: list(size) for p, size in g["pieces"]}
+    sizes.update({p: list(PAGE_SIZE) for p in pages})
+    return {"name": name, "gimmickType": g["type"], "fileNameSE": g["se"],
+            "waitTime": g["wait"], "pictures": pictures, "pages": pages, "english": english,
+            "sizes": sizes}
+
+
+def write_gimmicks():
+    for name, g in GIMMICKS.items():
+        folder = os.path.join(GIMMICK_DIR, name)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "gimmick.json"), "w", encoding="utf-8", newline="") as f:
+            text = json.dumps(gimmick_description(name, g), ensure_ascii=False, indent=2)
+            # Sizes on one line each: [w, h].
+            text = re.sub(r"\[\s+(\d+),\s+(\d+)\s+\]", r"[\1, \2]", text)
+            f.write(text + "\n")
+
+
 def main():
     os.makedirs(CSV_DIR, exist_ok=True)
     os.makedirs(STAGE_DIR, exist_ok=True)
@@ -67,7 +119,10 @@ def main():
             f.write("\n".join(board.lines()) + "\n")
     if failed:
         sys.exit(1)
-    print(f"tables: {CSV_DIR}, boards: {len(STAGES)} in {STAGE_DIR}")
+    added = append_localize()
+    write_gimmicks()
+    print(f"tables: {CSV_DIR}, boards: {len(STAGES)} in {STAGE_DIR}, "
+          f"localisation rows added: {added}, gimmicks: {len(GIMMICKS)}")
 
 
 if __name__ == "__main__":

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "backend/GS2Client.h"
-#include "backend/GS2Data_MainStage.h"
 #include "core/Log.h"
 #include "foundation/Loggeer.h"
 #include "foundation/SaveData.h"
@@ -36,8 +34,6 @@ public:
         SaveData::Reset();
         UserData::ResetForTest();
         Loggeer::ResetForTest();
-        GS2Data_MainStage::ResetForTest();
-        GS2Client::standIn = {};
         previousSink_ = eng::Log::SetSink([this](eng::LogLevel level, const std::string& text) {
             if (level == eng::LogLevel::Error) errors.push_back(text);
         });
@@ -48,8 +44,6 @@ public:
         eng::Log::SetSink(previousSink_);
         SaveData::Reset();
         UserData::ResetForTest();
-        GS2Data_MainStage::ResetForTest();
-        GS2Client::standIn = {};
         for (size_t i = 0; i < kept_.size(); ++i) eng::GameSettings().Set(kKeptSettings[i], kept_[i]);
         eng::SetCurrentClock(nullptr);
         eng::SetCurrentDevice(nullptr);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "backend/GS2Data_MainStage.h"
+#include "backend/GS2DataBank.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "foundation/SceneBase.h"
@@ -22,6 +22,7 @@ public:
 struct Foundation_SceneBase : ::testing::Test {
     eng::World world;
     Plain* scene = nullptr;
+    GS2DataBank* bank = nullptr;
     eng::Image* image = nullptr;
     eng::SpriteRenderer* renderer = nullptr;
     eng::SpritePtr templatePicture = eng::MakeSolidSprite(eng::Color::Rgb(0x336699), 4, 4);
@@ -29,7 +30,8 @@ struct Foundation_SceneBase : ::testing::Test {
     void SetUp() override {
         eng::World::SetCurrent(&world);
         UserData::ResetForTest();
-        GS2Data_MainStage::ResetForTest();
+        bank = world.CreateObject("GS2DataBank")->AddComponent<GS2DataBank>();
+        bank->Initialize();
         eng::Object* o = world.CreateObject("Screen");
         scene = o->AddComponent<Plain>();
         image = world.CreateObject("Background", o)->AddComponent<eng::Image>();
@@ -38,10 +40,7 @@ struct Foundation_SceneBase : ::testing::Test {
         scene->BackgroundImage = eng::HandleOf(image);
         scene->BackgroundSprite = eng::HandleOf(renderer);
     }
-    void TearDown() override {
-        UserData::ResetForTest();
-        GS2Data_MainStage::ResetForTest();
-    }
+    void TearDown() override { UserData::ResetForTest(); }
     static eng::SpritePtr Background(const std::string& file) { return eng::LoadSprite("Background/" + file); }
 };
 
@@ -68,7 +67,7 @@ TEST_F(Foundation_SceneBase, ShowsTheStageInQuestion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "StageDataID " << c.stageDataID << " debug " << c.debugFrag);
         UserData::DataBank = UserDataBank{};
-        GS2Data_MainStage::clearStageData = GS2Data_MainStage::CounterRecord{10};
+        bank->mainStageData->clearStageData = gamebackend::Counter{.count = 10};
         UserData::debugFrag = c.debugFrag;
         scene->StageDataID = c.stageDataID;
         image->sprite = renderer->sprite = templatePicture;

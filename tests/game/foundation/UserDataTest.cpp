@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "SaveSandbox.h"
+#include "backend/BackendSandbox.h"
 #include "core/World.h"
+#include "foundation/Config.h"
 #include "foundation/DateText.h"
 #include "foundation/SaveData.h"
 #include "foundation/SoundManager.h"
@@ -20,12 +22,22 @@ struct Foundation_UserData : ::testing::Test {
     SaveSandbox sandbox;
     eng::World world;
     UserData* user = nullptr;
+    std::optional<BackendSandbox> backend;
 
     void SetUp() override {
         eng::World::SetCurrent(&world);
         user = world.CreateObject("UserData")->AddComponent<UserData>();
     }
-    void TearDown() override { eng::World::SetCurrent(nullptr); }
+    void TearDown() override {
+        backend.reset();
+        eng::World::SetCurrent(nullptr);
+    }
+
+    // The backend in process, logged in with a new account kept in the record.
+    void ConnectBackend(int latencyFrames = 0) {
+        backend.emplace(world, latencyFrames);
+        ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
+    }
 
     // Runs a routine on the player's object; the frames it took.
     int RunToEnd(eng::Routine routine) {
@@ -137,19 +149,24 @@ TEST_F(Foundation_UserData, StageClearRaisesTheRewardAndTheEndingOnTheBackendCou
         {"last stage", 479, false, true, true},  {"refused at an old 20", 20, true, false, false},
         {"refused at an old 480", 480, true, false, false},
     };
+    UserData::DataBank = UserDataBank{};
+    ConnectBackend();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UserData::ResetForTest();
         UserData::DataBank = UserDataBank{};
         UserData::hellStageFlag = true;
-        GS2Data_MainStage::clearStageData = GS2Data_MainStage::CounterRecord{c.before};
-        GS2Data_MainStage::starCountData = GS2Data_MainStage::CounterRecord{5};
-        GS2Data_MainStage::standIn.countUpFails = c.countUpFails;
+        // The service holds the counts and the cache has read them; at 480 the service refuses
+        // the count-up by itself.
+        backend->SetCounter(GS2Data_MainStage::kClearCounter, c.before);
+        backend->SetCounter(GS2Data_MainStage::kStarCounter, 5);
+        if (c.countUpFails && c.before < Config::STAGE_RELEASE)
+            backend->service().FailNthCall(gamebackend::Operation::CountUp, 1, gamebackend::ErrorKind::Unavailable);
         Record().totalClearStar = 10;
 
         eng::RoutineHandle clear = user->StartRoutine(UserData::StageClear(2));
         EXPECT_EQ(Record().clearStage, 0) << "the first step waits a frame";
-        world.Step();
+        for (int i = 0; i < 10 && clear.IsRunning(); ++i) world.Step();
         EXPECT_FALSE(clear.IsRunning());
 
         EXPECT_EQ(Record().clearStage, 1) << "the local count runs regardless";
@@ -165,12 +182,13 @@ TEST_F(Foundation_UserData, StageClearRaisesTheRewardAndTheEndingOnTheBackendCou
 
 TEST_F(Foundation_UserData, ResetEndingStartsTheNextPassAfterTheCounterReset) {
     UserData::DataBank = UserDataBank{};
+    // Two frames a request.
+    ConnectBackend(1);
+    backend->SetCounter(GS2Data_MainStage::kClearCounter, 480);
     Record().endingCount = 1;
     Record().clearStage = 480;
     Record().clearRewardObtainedID = 4;
     UserData::ending = true;
-    GS2Data_MainStage::clearStageData = GS2Data_MainStage::CounterRecord{480};
-    GS2Data_MainStage::standIn.requestFrames = 2;
     EXPECT_EQ(UserData::GetNextStageID(), 480);
 
     eng::RoutineHandle reset = user->StartRoutine(UserData::ResetEnding());
@@ -276,27 +294,34 @@ TEST_F(Foundation_UserData, AHelpItemIsClearedAndSpentFromItsWallet) {
         size_t index;
         const char* wallet;
     };
+    UserData::DataBank = UserDataBank{};
+    ConnectBackend();
+    gamebackend::Client& service = backend->service();
     for (Case c : {Case{HelpItem::Rocket, 0, "kongousyo"}, Case{HelpItem::Bomb, 1, "bomb"},
                    Case{HelpItem::Mirror, 2, "magicStone"}}) {
         SCOPED_TRACE(c.wallet);
-        GS2Client::standIn = {};
+        backend->Grant(std::string("Reward_") + c.wallet + "1");
+        const uint64_t withdrawals = service.CallCount(gamebackend::Operation::Withdraw);
         UserData::useHelpItem = {true, true, true};
         UserData::UseHelpItem(c.item);
         std::array<bool, 3> expected{true, true, true};
         expected[c.index] = false;
         EXPECT_EQ(UserData::useHelpItem, expected);
-        ASSERT_EQ(GS2Client::standIn.consumed.size(), 1u);
-        EXPECT_EQ(GS2Client::standIn.consumed[0], (std::pair<std::string, int>{c.wallet, 1}));
+        backend->Step(3);
+        ASSERT_EQ(service.CallCount(gamebackend::Operation::Withdraw), withdrawals + 1);
+        EXPECT_EQ(backend->Balance(c.wallet), 0) << "one taken from its wallet";
     }
 
-    GS2Client::standIn = {};
+    const uint64_t withdrawals = service.CallCount(gamebackend::Operation::Withdraw);
     UserData::useHelpItem = {true, true, true};
     UserData::UseHelpItem(static_cast<HelpItem>(3));
     EXPECT_EQ(UserData::useHelpItem, (std::array<bool, 3>{true, true, true}));
-    EXPECT_TRUE(GS2Client::standIn.consumed.empty());
+    backend->Step(3);
+    EXPECT_EQ(service.CallCount(gamebackend::Operation::Withdraw), withdrawals);
 
-    GS2Client::standIn.consumeFails = true;
+    // The bomb wallet is empty now: the service refuses the spend.
     UserData::UseHelpItem(HelpItem::Bomb);
+    backend->Step(3);
     EXPECT_FALSE(UserData::useHelpItem[1]) << "the board places the item either way";
     EXPECT_TRUE(sandbox.ErrorMentions("bomb"));
 }

@@ -140,7 +140,8 @@ TEST_F(Foundation_Utils, TheLanguageTheNetworkAndTheLoginClock) {
 
     eng::FakeClock clock(eng::FromUnixSeconds(1798279200));
     eng::SetCurrentClock(&clock);
-    EXPECT_EQ(Utils::timeResponce, -1);
+    // Another test's run may have left it at 0: the routine's own steps are what is checked.
+    Utils::timeResponce = -1;
     host->StartRoutine(Utils::GetDateTime());
     EXPECT_EQ(Utils::timeResponce, 0);
     EXPECT_EQ(UserData::loginDate, clock.Now());

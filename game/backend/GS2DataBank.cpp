@@ -1,0 +1,85 @@
+#include "backend/GS2DataBank.h"
+
+#include "core/Object.h"
+#include "core/World.h"
+#include "foundation/Loggeer.h"
+
+namespace {
+
+template <typename T>
+void Ensure(eng::Object& object, eng::Handle<T>& field) {
+    if (field) return;
+    T* found = object.GetComponent<T>();
+    field = eng::HandleOf(found ? found : object.AddComponent<T>());
+}
+
+bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+}  // namespace
+
+void GS2DataBank::Awake() {
+    GS2DataBank* first = Instance();
+    if (first && first != this) {
+        world().Destroy(this);
+        return;
+    }
+    // Kept for the run, like the client: a root object belongs to no screen.
+    if (gameObject().parent()) {
+        eng::Object* self = &gameObject();
+        world().CallLater(0, [self] { self->SetParent(nullptr); }, Token());
+    }
+}
+
+void GS2DataBank::Initialize() {
+    Ensure(gameObject(), lifeData);
+    Ensure(gameObject(), coinData);
+    Ensure(gameObject(), puzzleItemData);
+    Ensure(gameObject(), mainStageData);
+}
+
+eng::Routine GS2DataBank::UpdateAllData() {
+    co_await GS2Data_Life::UpdateLifeData();
+    co_await GS2Data_Coin::UpdateData();
+    co_await GS2Data_PuzzleItems::UpdateAllData();
+    co_await GS2Data_MainStage::UpdateData();
+}
+
+eng::Routine GS2DataBank::UpdateData(std::string dataName) {
+    if (Contains(dataName, "life")) {
+        co_await GS2Data_Life::UpdateLifeData();
+    } else if (Contains(dataName, GS2Data_Coin::kNamespace)) {
+        co_await GS2Data_Coin::UpdateData();
+    } else {
+        for (const char* word : GS2Data_PuzzleItems::kNamespaces) {
+            if (!Contains(dataName, word)) continue;
+            co_await GS2Data_PuzzleItems::UpdateData(word);
+            break;
+        }
+    }
+}
+
+void GS2DataBank::CheckBuyState() {}
+
+eng::OrderedJson GS2DataBank::Dump() {
+    GS2DataBank* bank = Instance();
+    if (!bank) return nullptr;
+    eng::OrderedJson j;
+    const GS2Data_Coin* coin = bank->coinData.Get();
+    j["coin"] = coin && coin->coinData ? eng::OrderedJson(GS2Data_Coin::GetCoinValue()) : eng::OrderedJson();
+    const GS2Data_Life* life = bank->lifeData.Get();
+    if (life && life->lifeData) {
+        j["life"] = {{"value", life->lifeData->value},
+                     {"maxValue", life->lifeData->maxValue},
+                     {"nextRecoverAt", life->lifeData->nextRecoverAt}};
+    } else {
+        j["life"] = nullptr;
+    }
+    eng::OrderedJson items = eng::OrderedJson::object();
+    if (const GS2Data_PuzzleItems* cache = bank->puzzleItemData.Get())
+        for (const auto& [name, wallet] : cache->items) items[name] = wallet.paid + wallet.free;
+    j["items"] = std::move(items);
+    j["clearStage"] = GS2Data_MainStage::GetClearStage();
+    j["clearStar"] = GS2Data_MainStage::GetClearStar();
+    j["nextStage"] = GS2Data_MainStage::GetNextStage();
+    return j;
+}

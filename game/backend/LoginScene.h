@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+
+#include "backend/LoginState.h"
+#include "backend/SettingTakeOver.h"
+#include "core/Handle.h"
+#include "core/Routine.h"
+#include "foundation/SceneBase.h"
+#include "gfx/Text.h"
+
+namespace eng {
+class World;
+}
+
+// The screen after the title: creates the backend client, lets a new player choose between a
+// new account and taking over an old one, logs in, fills the caches and goes on: home, or for a
+// new account the story and then the first stage; a failed login returns to the title.
+class LoginScene : public SceneBase {
+public:
+    static constexpr double kFailedSeconds = 2.0;
+
+    static constexpr const char* kLoggingInJapanese = "ログイン中";
+    static constexpr const char* kLoggingInEnglish = "Logging in";
+    static constexpr const char* kFailedJapanese = "ログイン失敗";
+    static constexpr const char* kFailedEnglish = "Login Failed";
+    static constexpr const char* kSuccessJapanese = "ログイン成功";
+    static constexpr const char* kSuccessEnglish = "Login Success";
+    static constexpr const char* kNewUserJapanese = "新規登録完了";
+    static constexpr const char* kNewUserEnglish = "New Registration Complete";
+
+    eng::Handle<SettingTakeOver> takeOver;
+    eng::Handle<eng::Text> message;
+    LoginState loginState = LoginState::Process;
+
+    eng::Routine SceneStart() override;
+    eng::Routine SceneEnd() override;
+    void OpenTakeover();
+    eng::Routine Login();
+    void LoginResault(LoginState state, const std::string& text);
+
+    // The run's backend client and data bank, made on the first login; they outlive the screen.
+    static void EnsureBackend(eng::World& world);
+
+private:
+    // The terms dialog comes later; until it exists the terms count as accepted.
+    bool TermsAccepted() const;
+    void StartLogin();
+    void SetMessage(const char* japanese, const char* english);
+    // Goes to `next` once the change that brought this screen in has ended.
+    eng::Routine ChangeTo(SceneName next, SceneName after);
+
+    eng::RoutineHandle login_;
+    bool takeOverRunning_ = false;
+};
+
+// Registers "LoginScene" (replacing its stand-in) and the "SettingTakeOver" dialog.
+void RegisterLoginScene();

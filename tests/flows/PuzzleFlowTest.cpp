@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "foundation/GameApp.h"
+#include "platform/Json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "puzzle-flow-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+eng::Json ReadDump(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    auto doc = eng::ParseJson(s.str());
+    return doc ? *doc : eng::Json();
+}
+
+// Stage 1 straight from the command line, headless, with a fixed seed.
+GameOptions PuzzleRun(const TempDir& dir, int frames, const std::string& dump) {
+    GameOptions o;
+    o.headless = true;
+    o.frames = frames;
+    o.settings = {"dataDir=" + dir.path.string(), "seed=7"};
+    o.scene = SceneName::PUZZLE;
+    o.stage = 1;
+    o.dumpFile = dir / dump;
+    return o;
+}
+
+struct Cell {
+    int block = -1;
+    float cx = 0, cy = 0;
+};
+using Board = std::map<std::pair<int, int>, Cell>;
+
+Board ReadBoard(const eng::Json& puzzle) {
+    Board board;
+    for (const auto& c : puzzle["board"])
+        board[{c["x"].get<int>(), c["y"].get<int>()}] = {c["block"].get<int>(), c["cx"].get<float>(),
+                                                         c["cy"].get<float>()};
+    return board;
+}
+
+bool IsPlain(int id) { return id >= 1 && id <= 6; }
+
+// A line of three or more of the id at (x, y).
+bool InLine(const Board& b, int x, int y) {
+    int id = b.at({x, y}).block;
+    if (!IsPlain(id)) return false;
+    for (auto [dx, dy] : std::array<std::pair<int, int>, 2>{{{1, 0}, {0, 1}}}) {
+        int n = 1;
+        for (int side : {1, -1})
+            for (int k = 1;; ++k) {
+                auto it = b.find({x + dx * k * side, y + dy * k * side});
+                if (it == b.end() || it->second.block != id) break;
+                ++n;
+            }
+        if (n >= 3) return true;
+    }
+    return false;
+}
+
+// The first swap of two plain neighbours (x outer, y inner, right then up) that makes a line.
+std::optional<std::pair<Cell, Cell>> FindMatchingSwap(Board b) {
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            for (auto [dx, dy] : std::array<std::pair<int, int>, 2>{{{1, 0}, {0, 1}}}) {
+                auto a = b.find({x, y}), c = b.find({x + dx, y + dy});
+                if (a == b.end() || c == b.end()) continue;
+                if (!IsPlain(a->second.block) || !IsPlain(c->second.block) || a->second.block == c->second.block)
+                    continue;
+                std::swap(a->second.block, c->second.block);
+                bool match = InLine(b, x, y) || InLine(b, x + dx, y + dy);
+                std::swap(a->second.block, c->second.block);
+                if (match) return std::make_pair(a->second, c->second);
+            }
+    return std::nullopt;
+}
+
+TEST(Flows_Puzzle, ASwipeReadFromTheDumpScoresSpendsATurnAndReplaysTheSame) {
+    TempDir dir;
+    // The board is up and playing well before frame 460 (sounds, 2 s, cover, set-up, fade).
+    ASSERT_EQ(GameApp::Run(PuzzleRun(dir, 460, "start.json")), 0);
+    eng::Json start = ReadDump(dir / "start.json");
+    ASSERT_EQ(start.value("scene", ""), "PUZZLE");
+    ASSERT_TRUE(start.contains("puzzle"));
+    const eng::Json& before = start["puzzle"];
+    ASSERT_EQ(before.value("gameState", ""), "PLAY");
+    ASSERT_EQ(before.value("puzzleState", ""), "READY");
+    EXPECT_EQ(before.value("stageID", 0), 1);
+    EXPECT_EQ(before.value("star", -1), 0);
+    ASSERT_EQ(before["board"].size(), 81u);
+    int turns = before.value("turnLimit", 0);
+    ASSERT_GT(turns, 0);
+    EXPECT_EQ(before.value("score", -1), 0);
+
+    auto swap = FindMatchingSwap(ReadBoard(before));
+    ASSERT_TRUE(swap) << "stage 1 starts with a move";
+    auto [from, to] = *swap;
+    std::ofstream(dir / "swipe.txt") << "# a swipe from one cell to its neighbour\n"
+                                     << "470 down " << from.cx << " " << from.cy << "\n"
+                                     << "471 move " << (from.cx + to.cx) / 2 << " " << (from.cy + to.cy) / 2 << "\n"
+                                     << "472 up " << to.cx << " " << to.cy << "\n";
+
+    // A whole turn, cascades included, ends well within 7 s.
+    GameOptions played = PuzzleRun(dir, 900, "played.json");
+    played.inputFile = dir / "swipe.txt";
+    ASSERT_EQ(GameApp::Run(played), 0);
+    eng::Json after = ReadDump(dir / "played.json")["puzzle"];
+    EXPECT_EQ(after.value("puzzleState", ""), "READY");
+    EXPECT_EQ(after.value("gameState", ""), "PLAY");
+    EXPECT_GT(after.value("score", 0), 0);
+    EXPECT_EQ(after.value("turnLimit", 0), turns - 1);
+    EXPECT_NE(after["board"], before["board"]);
+
+    // The same seed and the same input: the same board, score and turns.
+    GameOptions again = played;
+    again.dumpFile = dir / "again.json";
+    ASSERT_EQ(GameApp::Run(again), 0);
+    eng::Json replay = ReadDump(dir / "again.json")["puzzle"];
+    EXPECT_EQ(replay["board"], after["board"]);
+    EXPECT_EQ(replay.value("score", -1), after.value("score", -2));
+    EXPECT_EQ(replay.value("turnLimit", -1), after.value("turnLimit", -2));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backend/GS2Client.h"
+#include "backend/LoginScene.h"
+#include "backend/SettingTakeOver.h"
+#include "core/World.h"
+#include "foundation/GameApp.h"
+#include "foundation/SaveSandbox.h"
+#include "foundation/SceneManager.h"
+#include "foundation/UserData.h"
+#include "gfx/Audio.h"
+#include "gfx/Input.h"
+#include "platform/Settings.h"
+
+// The whole game started on the login screen, with the backend's database in the data folder so
+// that it outlives a restart. Boot() is one start of the game: a new world, the record read
+// from the save file.
+class LoginFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Settings& settings = eng::GameSettings();
+        keptDatabase_ = settings.GetString("backendDatabase");
+        keptLatency_ = settings.GetInt("backendLatencyFrames");
+        settings.Set("backendDatabase", (save.folder() / "backend.sqlite").string());
+        settings.Set("backendLatencyFrames", 2);
+        save.device().SetLanguage("ja");
+        eng::Audio::Init(true);
+        GameApp::RegisterTemplates();
+    }
+    void TearDown() override {
+        Shutdown();
+        eng::GameSettings().Set("backendDatabase", keptDatabase_);
+        eng::GameSettings().Set("backendLatencyFrames", keptLatency_);
+    }
+
+    // `beforeLogin` runs once the backend client exists and before the login screen uses it
+    // (fault injection).
+    // `untilShown` waits until the screen change has ended, else only for the screen to exist.
+    void Boot(std::function<void(gamebackend::Client&)> beforeLogin = {}, bool untilShown = true) {
+        Shutdown();
+        save.Restart();
+        world = std::make_unique<eng::World>();
+        eng::World::SetCurrent(world.get());
+        manager = GameApp::BuildGame(*world);
+        ASSERT_NE(manager, nullptr);
+        manager->startSceneName = SceneName::LOGIN;
+        LoginScene::EnsureBackend(*world);
+        ASSERT_NE(GS2Client::Instance(), nullptr);
+        ASSERT_NE(Service(), nullptr);
+        if (beforeLogin) beforeLogin(*Service());
+        ASSERT_TRUE(StepUntil([&] { return Login() && !(untilShown && manager->isSceneLoading); }))
+            << "the login screen comes up";
+    }
+    void Shutdown() {
+        world.reset();
+        eng::World::SetCurrent(nullptr);
+        manager = nullptr;
+        eng::Input::Reset();
+        eng::EventSystem::Reset();
+    }
+
+    LoginScene* Login() const {
+        return manager && manager->currentSceneName == SceneName::LOGIN
+                   ? dynamic_cast<LoginScene*>(manager->currentScene.Get())
+                   : nullptr;
+    }
+    SettingTakeOver* Dialog() const { return Login() ? Login()->takeOver.Get() : nullptr; }
+    bool DialogShown() const { return Dialog() && Dialog()->gameObject().activeSelf(); }
+    bool InfoShown() const { return DialogShown() && !Dialog()->isLogin && Dialog()->UIobj[1]->activeSelf(); }
+    std::string Message() const { return Login() && Login()->message ? Login()->message->text : std::string(); }
+    gamebackend::Client* Service() const { return GS2Client::Instance() ? GS2Client::Instance()->Backend() : nullptr; }
+    uint64_t Calls(gamebackend::Operation op) const { return Service() ? Service()->CallCount(op) : 0; }
+    UserDataBank& Record() { return *UserData::DataBank; }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            eng::Input::BeginFrame();
+            eng::EventSystem::Process(*world);
+            world->Step();
+        }
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    // A press and release on the object's centre, as a player's finger would make them.
+    void Tap(const eng::Object* target) {
+        ASSERT_NE(target, nullptr);
+        const eng::Vec2 at = target->WorldPosition();
+        eng::Input::PointerDown(at);
+        eng::Input::PointerUp(at);
+        Step();
+    }
+    template <class C>
+    void Tap(const eng::Handle<C>& target) {
+        ASSERT_TRUE(target);
+        Tap(&target->gameObject());
+    }
+    void Type(const eng::Handle<eng::InputField>& field, const std::string& text) {
+        Tap(field);
+        ASSERT_TRUE(field->isFocused());
+        eng::Input::TypeText(text);
+        eng::Input::KeyDown("Return");
+        Step();
+    }
+    // The open animation has ended: the panel is at full size and takes taps where it shows.
+    void WaitForDialog() {
+        ASSERT_TRUE(StepUntil([&] { return DialogShown() && !Dialog()->IsAnimating(); }));
+    }
+    // A new player's first login through "new account", up to the account's id and password.
+    void NewAccountUpToTheInfo() {
+        WaitForDialog();
+        Tap(Dialog()->btn2);
+        ASSERT_TRUE(StepUntil([&] { return InfoShown() && !Dialog()->IsAnimating(); }));
+    }
+    // Waits for the change the login screen asks for; the screen it goes to.
+    SceneName NextScreen() {
+        EXPECT_TRUE(StepUntil([&] { return manager->currentSceneName != SceneName::LOGIN; }));
+        return manager->currentSceneName;
+    }
+
+    SaveSandbox save;
+    std::unique_ptr<eng::World> world;
+    SceneManager* manager = nullptr;
+
+private:
+    std::string keptDatabase_;
+    int64_t keptLatency_ = 0;
+};

@@ -1,0 +1,19 @@
+target_sources(game_tests PRIVATE
+  puzzle/PuzzleFixture.cpp
+  puzzle/BlockTest.cpp
+  puzzle/BoardTest.cpp
+  puzzle/SetupTest.cpp
+  puzzle/SwapTest.cpp
+  puzzle/MatchTest.cpp
+  puzzle/BreakTest.cpp
+  puzzle/FallTest.cpp
+  puzzle/PuzzleHudTest.cpp
+  puzzle/PuzzleSceneTest.cpp
+  puzzle/TurnEndEffectTest.cpp
+  puzzle/BossTest.cpp
+  puzzle/VictoryCheckerTest.cpp
+  puzzle/TsumiTest.cpp
+  puzzle/StageEventTest.cpp
+  puzzle/GimmickTest.cpp
+  puzzle/LaunchTest.cpp
+)

@@ -60,7 +60,6 @@ void LoginScene::OpenTakeover() {
             LoginScene* scene = self.Get();
             SettingTakeOver* d = handle.Get();
             if (!scene || !d || scene->login_.IsRunning() || scene->takeOverRunning_) return;
-            scene->takeOverRunning_ = true;
             d->StartRoutine(d->DoTakeOver([self, handle] {
                 if (SettingTakeOver* dd = handle.Get()) dd->Close();
                 if (LoginScene* s = self.Get()) s->StartLogin();
@@ -93,7 +92,11 @@ void LoginScene::SetMessage(const char* japanese, const char* english) {
 }
 
 eng::Routine LoginScene::Login() {
-    if (!TermsAccepted()) co_await eng::WaitUntil([this] { return TermsAccepted(); });
+    if (!TermsAccepted()) {
+        // Waits are made outside the co_await expression (see Arrival in BackendRequest.h).
+        eng::WaitUntil accepted([this] { return TermsAccepted(); });
+        co_await accepted;
+    }
     SetMessage(kLoggingInJapanese, kLoggingInEnglish);
     loginState = LoginState::Process;
 
@@ -141,10 +144,11 @@ eng::Routine LoginScene::Login() {
             dialog->SetUI(false);
             dialog->Open();
             eng::Handle<SettingTakeOver> handle = takeOver;
-            co_await eng::WaitWhile([handle] {
+            eng::WaitWhile untilClosed([handle] {
                 const SettingTakeOver* d = handle.Get();
                 return d && d->gameObject().activeSelf();
             });
+            co_await untilClosed;
         }
     }
     co_await ChangeTo(next, next == SceneName::ADV ? SceneName::PUZZLE : SceneName::NONE);
@@ -153,10 +157,11 @@ eng::Routine LoginScene::Login() {
 eng::Routine LoginScene::ChangeTo(SceneName next, SceneName after) {
     // A quick login can end while the change that brought this screen in still fades its cover;
     // a change asked for then would be ignored and leave the player here.
-    co_await eng::WaitWhile([] {
+    eng::WaitWhile changing([] {
         const SceneManager* manager = SceneManager::Instance();
         return manager && manager->isSceneLoading;
     });
+    co_await changing;
     if (SceneManager* manager = SceneManager::Instance()) manager->SetScene(next, after);
 }
 
@@ -166,7 +171,7 @@ namespace {
 constexpr eng::Vec2 kLogoPos{0, -560};
 constexpr eng::Vec2 kLogoSize{810, 360};
 constexpr eng::Vec2 kPlatePos{0, 720};
-constexpr eng::Vec2 kPlateSize{720, 130};
+constexpr eng::Vec2 kPlateSize{840, 130};
 
 eng::Object* BuildLoginScene(eng::World& world, eng::Object* parent) {
     eng::Object* root = ShellUi::CanvasRoot(world, parent, "LoginScene", "Default", 0);

@@ -247,7 +247,7 @@ void BuildInfoPanel(eng::World& world, eng::Object* panel, SettingTakeOver* dial
     dialog->UIobj[1] = info->handle();
     Heading(world, info, "アカウント情報", "Your Account");
     Caption(world, info, "Guide", "別の端末にデータを引き継ぐ時に使います。\n大切に保管して下さい。",
-            "You need these to take your data to another device.\nKeep them somewhere safe.", {0, -345},
+            "Use these to move your data to another device.\nKeep them somewhere safe.", {0, -345},
             {kContentWidth, 130}, 34);
     FieldCaption(world, info, "IDCaption", "ID", "ID", -245);
     dialog->userIDText = eng::HandleOf(Value(world, info, "userIDText", -160));

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/World.h"
+#include "foundation/Loggeer.h"
+#include "foundation/ModalBase.h"
 #include "foundation/SceneManager.h"
 #include "foundation/ShellUi.h"
 #include "gfx/Input.h"
@@ -28,6 +30,8 @@ struct ScreenInfo {
     const char* templateName;
     const char* hint;
 };
+
+constexpr const char* kStartDialog = "PuzzleStartModal";
 
 // Names follow the real screens, so a later screen replaces its stand-in by registering again.
 constexpr std::array<ScreenInfo, 8> kScreens{{
@@ -55,7 +59,26 @@ void LeaveStory() {
         manager->SetScene(SceneName::HOME, SceneName::NONE);
 }
 
-void AddHomeButtons(eng::World& world, eng::Object* panel) {
+// The start dialog of the next stage, when a screen has registered its template; it lies over
+// the whole screen on a canvas of its own.
+eng::Handle<ModalBase> AddStartDialog(eng::World& world, eng::Object* root) {
+    if (!eng::Templates::Has(kStartDialog)) return {};
+    eng::Object* canvas = ShellUi::CanvasRoot(world, root, "DialogCanvas", "UI", 30);
+    eng::Object* dialog = world.Instantiate(kStartDialog, canvas);
+    ModalBase* modal = dialog ? dialog->GetComponent<ModalBase>() : nullptr;
+    return modal ? eng::HandleOf(modal) : eng::Handle<ModalBase>();
+}
+
+void AddHomeButtons(eng::World& world, eng::Object* panel, eng::Handle<ModalBase> startDialog) {
+    // Until the home screen comes, PLAY opens the start dialog as its play button will.
+    eng::Button* play = ShellUi::TextButton(world, panel, "GoPLAY", "PLAY", {0, -110}, {600, 140}, [startDialog] {
+        if (ModalBase* modal = startDialog.Get())
+            modal->Open();
+        else
+            Loggeer::ErrorLog("HomeScene: no start dialog to open");
+    });
+    if (eng::Object* label = play->gameObject().Find("Label")) label->GetComponent<eng::Text>()->fontSize = 56;
+
     constexpr std::array<std::pair<SceneName, const char*>, 6> kTargets{{
         {SceneName::PUZZLE, "PUZZLE"},
         {SceneName::ADV, "ADV"},
@@ -64,13 +87,13 @@ void AddHomeButtons(eng::World& world, eng::Object* panel) {
         {SceneName::SHOP, "SHOP"},
         {SceneName::TITLE, "TITLE"},
     }};
-    // Two columns of 340 x 120 buttons, 40 apart, below the title.
+    // Two columns of 340 x 110 buttons, 20 apart, below PLAY.
     for (size_t i = 0; i < kTargets.size(); ++i) {
         float x = (i % 2 == 0) ? -190.f : 190.f;
-        float y = -20.f + static_cast<float>(i / 2) * 160.f;
+        float y = 70.f + static_cast<float>(i / 2) * 130.f;
         SceneName target = kTargets[i].first;
         ShellUi::TextButton(world, panel, std::string("Go") + kTargets[i].second, kTargets[i].second, {x, y},
-                            {340, 120}, [target] { GoTo(target); });
+                            {340, 110}, [target] { GoTo(target); });
     }
 }
 
@@ -87,22 +110,22 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
     bool home = info.name == SceneName::HOME;
     // Between the lanterns and the gate of the backgrounds; taller on the home screen, which
     // carries the buttons.
-    eng::Vec2 panelSize = home ? eng::Vec2{900, 900} : eng::Vec2{820, 400};
+    eng::Vec2 panelSize = home ? eng::Vec2{900, 1000} : eng::Vec2{820, 400};
     eng::Vec2 panelPos = home ? eng::Vec2{0, 40} : eng::Vec2{0, -170};
     eng::Image* panel = ShellUi::Framed(world, root, "Panel", "UI/panel", panelPos, panelSize, kPanelBorder);
     eng::Object* p = &panel->gameObject();
 
-    float titleY = home ? -330.f : -50.f;
+    float titleY = home ? -370.f : -50.f;
     eng::Text* title = ShellUi::Label(world, p, "Title", ToString(info.name), {0, titleY}, {780, 170}, 120);
     title->bold = true;
     scene->label = eng::HandleOf(title);
-    float hintY = home ? -200.f : 85.f;
+    float hintY = home ? -250.f : 85.f;
     ShellUi::Label(world, p, "Hint", info.hint, {0, hintY}, {780, 80}, 48, ShellUi::kAccent);
 
     switch (info.name) {
         case SceneName::TITLE: scene->tapScene = SceneName::LOGIN; break;
         case SceneName::LOGIN: scene->tapScene = SceneName::HOME; break;
-        case SceneName::HOME: AddHomeButtons(world, p); break;
+        case SceneName::HOME: AddHomeButtons(world, p, AddStartDialog(world, root)); break;
         case SceneName::ADV:
             ShellUi::TextButton(world, root, "Next", "NEXT", {0, 560}, {420, 130}, LeaveStory);
             break;

@@ -77,10 +77,8 @@ void BuildPuzzleDialogs(eng::World& world, eng::Object* canvas, PuzzleScene* sce
     };
     const DialogLook settings{"SettingModal", "SETTINGS", ShellUi::kInk, ShellUi::kPaper, "Resume"};
     const DialogLook debug{"DebugModal", "DEBUG", ShellUi::kInk, ShellUi::kPaper, "Resume"};
-    const DialogLook clear{"PuzzleClearModal", "STAGE CLEAR!", kGold, kGoldOutline, "Back home"};
     const DialogLook over{"PuzzleGameOverModal", "GAME OVER", ShellUi::kAccent, ShellUi::kPaper, "Back home"};
     ui->settingModal = BuildStandIn(world, canvas, settings, resume)->handle();
     ui->debugModal = BuildStandIn(world, canvas, debug, resume)->handle();
-    ui->puzzleClearModal = BuildStandIn(world, canvas, clear, home)->handle();
     ui->puzzleGameOverModal = BuildStandIn(world, canvas, over, home)->handle();
 }

@@ -4,7 +4,9 @@
 #include "foundation/Loggeer.h"
 #include "foundation/SceneManager.h"
 #include "foundation/UserData.h"
+#include "puzzle/PuzzleClearModal.h"
 #include "puzzle/PuzzleEffectController.h"
+#include "puzzle/PuzzleGameOverModal.h"
 #include "puzzle/PuzzleMain.h"
 #include "puzzle/PuzzleSceneUI.h"
 #include "puzzle/PuzzleStandInDialog.h"
@@ -125,9 +127,14 @@ eng::Routine PuzzleScene::ClearProcess() {
     int star = u ? u->star() : 0;
     int stage = main ? main->stageID : 0;
     Loggeer::DebugLog("PuzzleClearModal: stage " + std::to_string(stage) + " cleared, score " + std::to_string(score) +
-                      ", stars " + std::to_string(star) + " (the clear dialog comes later)");
-    if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleClearModal) : nullptr)
+                      ", stars " + std::to_string(star));
+    eng::Object* clear = u ? u->puzzleClearModal.Get() : nullptr;
+    if (PuzzleClearModal* modal = clear ? clear->GetComponent<PuzzleClearModal>() : nullptr) {
+        modal->scene = HandleAs<PuzzleScene>();
+        modal->Open();
+    } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleClearModal) : nullptr) {
         d->Open("Stage " + std::to_string(stage) + " complete", score, star);
+    }
 }
 
 eng::Routine PuzzleScene::GameOverProcess() {
@@ -140,8 +147,13 @@ eng::Routine PuzzleScene::GameOverProcess() {
     Loggeer::DebugLog("PuzzleGameOverModal: stage " + std::to_string(main ? main->stageID : 0) + " failed (" +
                       (stuck ? "no move left" : "no turns left") + "), score " + std::to_string(score) +
                       " (the game-over dialog comes later)");
-    if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleGameOverModal) : nullptr)
+    eng::Object* over = u ? u->puzzleGameOverModal.Get() : nullptr;
+    if (PuzzleGameOverModal* modal = over ? over->GetComponent<PuzzleGameOverModal>() : nullptr) {
+        modal->scene = HandleAs<PuzzleScene>();
+        modal->Open();
+    } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleGameOverModal) : nullptr) {
         d->Open(stuck ? "No moves can be made" : "Out of moves", score, u->star());
+    }
 }
 
 eng::Routine PuzzleScene::ChangeHellStage(float waitTime) {

@@ -8,12 +8,17 @@
 #include "foundation/ShellUi.h"
 #include "foundation/UserData.h"
 #include "puzzle/BossBoard.h"
+#include "puzzle/ItemBarTemplate.h"
 #include "puzzle/Launch.h"
+#include "puzzle/PuzzleBonusBlocks.h"
+#include "puzzle/PuzzleClearModal.h"
 #include "puzzle/PuzzleEffectController.h"
+#include "puzzle/PuzzleGameOverModal.h"
 #include "puzzle/PuzzleLayout.h"
 #include "puzzle/PuzzleMain.h"
 #include "puzzle/PuzzleScene.h"
 #include "puzzle/PuzzleSceneUI.h"
+#include "puzzle/PuzzleStartModal.h"
 #include "puzzle/PuzzleTsumi.h"
 #include "puzzle/StageEventController.h"
 #include "puzzle/TurnEndEffect.h"
@@ -120,10 +125,18 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     BuildHellEffect(world, hellLayer, ui);
     BuildPuzzleHud(world, hud, ui);
     BuildButtons(world, hud, scene, ui);
+    BuildItemBar(world, hud, *main);
     eng::Object* front = ShellUi::CanvasRoot(world, root, "CanvasFront", "UI", 10);
     ui->CanvasFront = front->handle();
     BuildPuzzleEffects(world, ShellUi::CanvasRoot(world, root, "EffectCanvas", "UI", 20), ui);
-    BuildPuzzleDialogs(world, ShellUi::CanvasRoot(world, root, "DialogCanvas", "UI", 30), scene, ui);
+    eng::Object* dialogs = ShellUi::CanvasRoot(world, root, "DialogCanvas", "UI", 30);
+    BuildPuzzleDialogs(world, dialogs, scene, ui);
+    // The real game-over dialog takes the stand-in's place.
+    ui->puzzleGameOverModal = BuildPuzzleGameOverModal(world, dialogs, scene)->gameObject().handle();
+    ui->puzzleClearModal = BuildPuzzleClearModal(world, dialogs, scene)->gameObject().handle();
+    // The replay dialog the game-over dialog opens after a give-up; built last, so it lies on top.
+    PuzzleStartModal* replay = BuildPuzzleStartModal(world, dialogs);
+    (void)replay;
 
     scene->puzzleMain = eng::HandleOf(main);
     scene->ui = eng::HandleOf(ui);
@@ -134,9 +147,14 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     InstallBossBlocks(*main);
     InstallLaunch(*main, ui);
     InstallStageEvents(*scene, *main, *ui);
+    InstallBonusBlocks(*scene, *main);
     return root;
 }
 
 }  // namespace
 
-void RegisterPuzzleScene() { eng::Templates::Register("PuzzleScene", BuildPuzzleScreen); }
+void RegisterPuzzleScene() {
+    eng::Templates::Register("PuzzleScene", BuildPuzzleScreen);
+    // The home screen carries a start dialog too.
+    RegisterPuzzleStartModalTemplate();
+}

@@ -32,4 +32,18 @@ target_sources(game PRIVATE
   puzzle/PuzzleGimmickController.cpp
   puzzle/StageEventController.cpp
   puzzle/StageEventInstall.cpp
+  puzzle/PuzzleBonusBlocks.cpp
+  puzzle/PuzzleGameOverModal.cpp
+  puzzle/PuzzleGameOverModalTemplate.cpp
+  puzzle/ItemUI.cpp
+  puzzle/PuzzleStartModal.cpp
+  puzzle/PuzzleStartModalTemplate.cpp
+  puzzle/PuzzleClearModal.cpp
+  puzzle/PuzzleClearModalTemplate.cpp
+  puzzle/ItemEffectMotion.cpp
+  puzzle/ItemEffectTemplates.cpp
+  puzzle/ItemBase.cpp
+  puzzle/ItemController.cpp
+  puzzle/ItemUse.cpp
+  puzzle/ItemBarTemplate.cpp
 )

@@ -129,7 +129,9 @@ eng::Routine StageEventController::EventText(std::string str) {
         double elapsed = world().time() - start;
         size_t due = std::min(units.size(), static_cast<size_t>(elapsed / kTypeSeconds + 1e-6) + 1);
         for (; shownCount < due; ++shownCount) shown += units[shownCount];
-        SetTalk(shown);
+        std::string rest;
+        for (size_t i = shownCount; i < units.size(); ++i) rest += units[i];
+        SetTalk(shown, rest);
         if (shownCount < units.size()) co_await eng::NextFrame();
     }
 }
@@ -168,9 +170,12 @@ void StageEventController::SetAnimState(FaceAnimState state) {
         a->SetInteger(paramKey, static_cast<int>(state));
 }
 
-void StageEventController::SetTalk(const std::string& text) {
-    if (eng::Text* t = talkText.Get()) t->text = text;
-    if (eng::Object* w = talkWindow.Get()) w->SetActive(!text.empty());
+void StageEventController::SetTalk(const std::string& typed, const std::string& rest) {
+    typedText = typed;
+    // The rest of the line is laid out unseen, so a word being typed never jumps to the next line.
+    if (eng::Text* t = talkText.Get())
+        t->text = rest.empty() || !t->richText ? typed : typed + kHiddenOpen + rest + kHiddenClose;
+    if (eng::Object* w = talkWindow.Get()) w->SetActive(!typed.empty());
 }
 
 void StageEventController::Update() {

@@ -42,6 +42,8 @@ public:
 
     // The window around the talk text: shown while it holds a line.
     eng::Handle<eng::Object> talkWindow;
+    // What has been typed of the line so far (the text also lays out the rest, unseen).
+    std::string typedText;
 
     void SetData(int stageID);
     // `nowTurn` is the number of turns left (0 at the stage start, which counts no turn).
@@ -59,7 +61,9 @@ public:
     void Update() override;
 
 private:
-    void SetTalk(const std::string& text);
+    static constexpr const char* kHiddenOpen = "<color=#00000000>";
+    static constexpr const char* kHiddenClose = "</color>";
+    void SetTalk(const std::string& typed, const std::string& rest = {});
     float popTime_ = 1;
 };
 

@@ -15,10 +15,11 @@ namespace {
 constexpr eng::Vec2 kWindowOffset{420, -12};
 constexpr eng::Vec2 kWindowSize{596, 256};
 constexpr float kWindowBorder = 60;
-// Inside the frame and clear of its corner flowers.
-constexpr eng::Vec2 kTextOffset{4, 4};
-constexpr eng::Vec2 kTextSize{484, 184};
-constexpr int kTextFont = 30;
+// Inside the frame: below the top corner flowers, nearly to the frame's sides (a line of 18
+// Japanese characters fits).
+constexpr eng::Vec2 kTextOffset{0, 16};
+constexpr eng::Vec2 kTextSize{522, 184};
+constexpr int kTextFont = 28;
 // Above the effects, under the dialogs.
 constexpr int kGimmickCanvasOrder = 25;
 

@@ -54,6 +54,20 @@ TEST_F(Backend_Login, ANewAccountIsShownWithItsIdAndPasswordUntilOkThenTheStoryL
     EXPECT_EQ(manager->nextSceneName, SceneName::PUZZLE);
 }
 
+TEST_F(Backend_Login, TappingBothChoicesWhileTheDialogClosesStartsOneLoginAndMakesOneAccount) {
+    Boot();
+    WaitForDialog();
+    Dialog()->userID->SetText("someone");
+    Dialog()->userPass->SetText("secret");
+    Tap(Dialog()->btn2);
+    Tap(Dialog()->btn2);
+    Tap(Dialog()->btn1);
+    ASSERT_TRUE(StepUntil([&] { return InfoShown(); }));
+    EXPECT_EQ(Calls(Operation::CreateAccount), 1u);
+    EXPECT_EQ(Calls(Operation::Login), 1u);
+    EXPECT_FALSE(Dialog()->typedCredentials) << "the take-over came too late to count";
+}
+
 TEST_F(Backend_Login, ASecondStartLogsInWithTheStoredAccountAndGoesHome) {
     Boot();
     NewAccountUpToTheInfo();

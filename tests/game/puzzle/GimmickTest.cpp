@@ -11,6 +11,7 @@
 #include "foundation/ShellTemplates.h"
 #include "foundation/UserData.h"
 #include "gfx/Input.h"
+#include "platform/Random.h"
 #include "puzzle/GimmickDescription.h"
 #include "puzzle/PuzzleGimmickController.h"
 #include "puzzle/PuzzleGimmickObject.h"
@@ -32,7 +33,9 @@ protected:
     void TouchThroughPage(PuzzleGimmickObject* g) {
         eng::Input::PointerDown({540, 100});
         size_t pages = g->pageList.size();
-        StepUntil([&] { return g->pageList.size() < pages; }, 400);
+        // The gimmick goes in the frame its last page does.
+        eng::Handle<PuzzleGimmickObject> h = eng::HandleOf(g);
+        StepUntil([&] { return !h || h->pageList.size() < pages; }, 400);
         Release({540, 100});
     }
     bool PageShown(PuzzleGimmickObject* g) const { return !g->pageList.empty() && g->pageList.front()->activeSelf(); }
@@ -166,6 +169,7 @@ protected:
     void SetUp() override {
         eng::World::SetCurrent(world.get());
         eng::Input::Reset();
+        eng::GameRng().Seed(4242);
         UserData::hellStageFlag = false;
         RegisterShellTemplates();
         RegisterPuzzleScene();
@@ -193,14 +197,24 @@ protected:
         PuzzleScene* s = Current();
         if (!s) return nullptr;
         PuzzleMain* m = s->puzzleMain.Get();
+        // The stage's turn-0 rows come with READY, after the help items.
+        for (int i = 0; i < 300 && !m->IsInputHeld(); ++i) Step();
         for (int page = 0; page < 4 && m->IsInputHeld(); ++page) {
             eng::Input::PointerDown({540, 100});
             Step(70);
             eng::Input::PointerUp({540, 100});
             Step(5);
         }
-        for (int i = 0; i < 120 && m->IsInputHeld(); ++i) Step();
+        for (int i = 0; i < 600 && (m->IsInputHeld() || m->puzzleState != PuzzleState::READY || m->IsBlockMoving()); ++i)
+            Step();
         return s;
+    }
+    // The Hell block's cell (it may have fallen from where the board file put it).
+    static bool FindLantern(PuzzleMain* m, int& x, int& y) {
+        for (x = 0; x < PuzzleMain::W; ++x)
+            for (y = 0; y < PuzzleMain::H; ++y)
+                if (BlockBase* b = m->BlockAt(x, y); b && b->GetBlockID() == kLanternID) return true;
+        return false;
     }
     void TapCell(int x, int y) {
         eng::Vec2 at = PuzzleLayout::CellCanvas(x, y);
@@ -211,7 +225,7 @@ protected:
     }
 
     static constexpr int kHellStage = 35;
-    static constexpr int kLanternX = 4, kLanternY = 6;
+    static constexpr int kLanternID = 666;
     SaveSandbox sandbox;
     std::unique_ptr<eng::World> world = std::make_unique<eng::World>();
     SceneManager* manager = nullptr;
@@ -223,11 +237,12 @@ TEST_F(Puzzle_HellSwitch, AHellBlockReloadsTheStageAsItsHellVariantWhereItDoesNo
     eng::Handle<PuzzleScene> firstScreen = eng::HandleOf(first);
     PuzzleMain* main = first->puzzleMain.Get();
     ASSERT_EQ(main->stageID, kHellStage);
-    ASSERT_FALSE(main->IsInputHeld()) << "the stage's tutorial let go";
-    ASSERT_NE(main->BlockAt(kLanternX, kLanternY), nullptr);
-    ASSERT_EQ(main->BlockAt(kLanternX, kLanternY)->GetBlockID(), 666);
+    ASSERT_FALSE(main->IsInputHeld()) << "the stage's tutorial was touched through";
+    EXPECT_EQ(first->gameState, GameState::PLAY);
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindLantern(main, x, y)) << "the hell stage's board holds the Hell block";
 
-    TapCell(kLanternX, kLanternY);
+    TapCell(x, y);
     for (int i = 0; i < 60 && first->gameState == GameState::PLAY; ++i) Step();
     EXPECT_EQ(first->gameState, GameState::POUSE);
     EXPECT_TRUE(UserData::hellStageFlag);
@@ -240,9 +255,9 @@ TEST_F(Puzzle_HellSwitch, AHellBlockReloadsTheStageAsItsHellVariantWhereItDoesNo
     EXPECT_EQ(hellMain->stageID, kHellStage) << "the same stage";
     EXPECT_TRUE(UserData::hellStageFlag);
     EXPECT_EQ(hellMain->turnLimit, 28) << "with full turns";
-    ASSERT_NE(hellMain->BlockAt(kLanternX, kLanternY), nullptr);
+    ASSERT_TRUE(FindLantern(hellMain, x, y));
 
-    TapCell(kLanternX, kLanternY);
+    TapCell(x, y);
     Step(240);
     EXPECT_EQ(second->gameState, GameState::PLAY) << "no second switch, no free restart";
     EXPECT_NE(hellMain->puzzleState, PuzzleState::HELL);

@@ -14,6 +14,8 @@
 #include "foundation/UserData.h"
 #include "gfx/Input.h"
 #include "platform/Random.h"
+#include "puzzle/PuzzleClearModal.h"
+#include "puzzle/PuzzleGameOverModal.h"
 #include "puzzle/PuzzleLayout.h"
 #include "puzzle/PuzzleMain.h"
 #include "puzzle/PuzzleScene.h"
@@ -63,7 +65,8 @@ protected:
     // Opens stage 1 and steps into play.
     void Play() {
         Open(1);
-        Step(2);
+        // The help-item step holds the board in LOADING for 0.7 s and a frame.
+        for (int i = 0; i < 120 && !main->CheckPuzzleState(PuzzleState::READY); ++i) Step();
         ASSERT_EQ(scene->gameState, GameState::PLAY);
         ASSERT_EQ(main->puzzleState, PuzzleState::READY);
     }
@@ -171,25 +174,23 @@ TEST_F(Puzzle_Scene, ClearShowsTheTurnBonusFirstAndTheDialogASecondAndAHalfAfter
     scene->OnSettingButton();
     EXPECT_EQ(scene->gameState, GameState::CLEAR) << "no dialog can send an ending back to play";
 
-    PuzzleStandInDialog* clear = Dialog(ui->puzzleClearModal);
+    eng::Object* clear = ui->puzzleClearModal.Get();
+    ASSERT_NE(clear->GetComponent<PuzzleClearModal>(), nullptr) << "the clear dialog, not a stand-in";
     while (!bonusEnded) Step();
-    while (!clear->IsOpen() && world->frameCount() < bonusEnd + 200) Step();
+    while (!clear->activeSelf() && world->frameCount() < bonusEnd + 200) Step();
     EXPECT_EQ(world->frameCount() - bonusEnd, 90u) << "1.5 s after the bonus";
     EXPECT_FALSE(Shown(ui->turnStirUpScreenObj));
     EXPECT_EQ(LogsWith("PuzzleClearModal: stage 1 cleared"), 1);
-    EXPECT_EQ(clear->gameObject().Find("Panel/Button/Label")->GetComponent<eng::Text>()->text, "Back home");
     Step(120);
-    EXPECT_EQ(LogsWith("PuzzleClearModal"), 1) << "the sequence runs once";
+    EXPECT_EQ(LogsWith("PuzzleClearModal: stage 1 cleared"), 1) << "the sequence runs once";
 }
 
 TEST_F(Puzzle_Scene, GameOverHidesTheHellEffectAndTheWarningTintBeforeItsDialog) {
     struct Case {
         const char* name;
         PuzzleState ending;
-        const char* message;
     };
-    for (Case c : {Case{"no turns left", PuzzleState::FAILED, "Out of moves"},
-                   Case{"no move left", PuzzleState::FAILED_FATAL, "No moves can be made"}}) {
+    for (Case c : {Case{"no turns left", PuzzleState::FAILED}, Case{"no move left", PuzzleState::FAILED_FATAL}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         world = std::make_unique<eng::World>();
@@ -208,15 +209,16 @@ TEST_F(Puzzle_Scene, GameOverHidesTheHellEffectAndTheWarningTintBeforeItsDialog)
         Step();
         EXPECT_EQ(main->puzzleState, c.ending);
         EXPECT_EQ(scene->gameState, GameState::GAMEOVER);
-        PuzzleStandInDialog* over = Dialog(ui->puzzleGameOverModal);
+        eng::Object* over = ui->puzzleGameOverModal.Get();
+        ASSERT_NE(over->GetComponent<PuzzleGameOverModal>(), nullptr) << "the game-over dialog, not a stand-in";
         Step(29);
-        EXPECT_FALSE(over->IsOpen());
+        EXPECT_FALSE(over->activeSelf());
         EXPECT_TRUE(Shown(ui->hellEffectObj));
         Step(1);
-        EXPECT_TRUE(over->IsOpen()) << "0.5 s after the end";
+        EXPECT_TRUE(over->activeSelf()) << "0.5 s after the end";
         EXPECT_FALSE(Shown(ui->hellEffectObj));
         EXPECT_FALSE(Shown(ui->turnStirUpScreenObj));
-        EXPECT_EQ(over->messageText->text, c.message);
+        EXPECT_FALSE(over->GetComponent<PuzzleGameOverModal>()->isReturnGame) << "a hell stage has no continue";
         EXPECT_EQ(LogsWith("PuzzleGameOverModal: stage 1 failed"), 1);
     }
 }

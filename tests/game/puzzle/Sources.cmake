@@ -16,4 +16,9 @@ target_sources(game_tests PRIVATE
   puzzle/StageEventTest.cpp
   puzzle/GimmickTest.cpp
   puzzle/LaunchTest.cpp
+  puzzle/GameOverModalTest.cpp
+  puzzle/BonusBlocksTest.cpp
+  puzzle/ItemTest.cpp
+  puzzle/ClearModalTest.cpp
+  puzzle/StartModalTest.cpp
 )

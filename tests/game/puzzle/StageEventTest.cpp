@@ -61,7 +61,7 @@ protected:
             if (l.text.find(part) != std::string::npos) ++n;
         return n;
     }
-    std::string Talk() const { return events->talkText->text; }
+    std::string Talk() const { return events->typedText; }
     eng::Object* Chara(const std::string& name) const {
         for (auto& c : events->charaList)
             if (c && c->name() == name) return c.Get();
@@ -91,6 +91,7 @@ TEST_F(Puzzle_StageEvent, RowsOfTheStartPlayAWaitApartAndALaterRowAtItsTurn) {
 
     EXPECT_TRUE(events->CheckTrigger(0));
     EXPECT_EQ(Talk(), "B") << "the first character at once";
+    EXPECT_EQ(events->talkText->text, "B<color=#00000000>ravo</color>") << "the rest laid out unseen";
     EXPECT_TRUE(Shown("Kao"));
     EXPECT_FALSE(Shown("Girl"));
     EXPECT_EQ(Face("Kao"), 3);
@@ -162,6 +163,7 @@ TEST_F(Puzzle_StageEvent, ALineTypesOneCharacterEvery60MillisecondsAndANewLineRe
     }
     EXPECT_EQ(Talk(), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(frames, 69) << "the 20th character 1.14 s after the first";
+    EXPECT_EQ(events->talkText->text, "ABCDEFGHIJKLMNOPQRST") << "nothing left unseen";
 }
 
 TEST_F(Puzzle_StageEvent, TypingNeverShowsHalfACharacter) {

@@ -264,9 +264,10 @@ TEST_F(Puzzle_GoalBar, TheScreenShowsTheStagesGoalsAndIsWonWhenTheyAreMet) {
     for (int i = 0; i < 2000 && start.IsRunning(); ++i) Step();
     ASSERT_FALSE(start.IsRunning());
     scene->Initialize();
-    Step(2);
     PuzzleMain* main = scene->puzzleMain.Get();
     PuzzleSceneUI* ui = scene->ui.Get();
+    // The help-item step holds the board in LOADING for 0.7 s and a frame.
+    for (int i = 0; i < 120 && !main->CheckPuzzleState(PuzzleState::READY); ++i) Step();
     ASSERT_EQ(main->puzzleState, PuzzleState::READY);
     EXPECT_TRUE(main->hooks.checkTsumi && main->hooks.tsumiProcess);
 

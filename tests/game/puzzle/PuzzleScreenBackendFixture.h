@@ -1,0 +1,111 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/BackendSandbox.h"
+#include "backend/GS2Data_Life.h"
+#include "core/World.h"
+#include "foundation/CapturedLog.h"
+#include "foundation/Loggeer.h"
+#include "foundation/ModalBase.h"
+#include "foundation/SaveSandbox.h"
+#include "foundation/SceneManager.h"
+#include "foundation/ShellUi.h"
+#include "foundation/Stage.h"
+#include "foundation/StandbyScreen.h"
+#include "foundation/UserData.h"
+#include "gfx/Input.h"
+#include "platform/Random.h"
+#include "puzzle/PuzzleMain.h"
+#include "puzzle/PuzzleScene.h"
+#include "puzzle/PuzzleSceneUI.h"
+
+// A scene manager that never starts up: it only carries the standby overlay.
+struct StandbyOnlySceneManager : SceneManager {
+    void Start() override {}
+};
+
+// The real puzzle screen on the shipped tables, with a logged-in backend on ":memory:" and the
+// standby overlay, for the flows that spend from the wallets.
+class PuzzleScreenBackendFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::World::SetCurrent(world.get());
+        eng::Input::Reset();
+        eng::GameRng().Seed(777);
+        UserData::InitializeUserData();
+        // A fresh service each set-up (a case may set up again): always a new account.
+        UserData::DataBank->gs2UserID.clear();
+        UserData::DataBank->gs2Passward.clear();
+        Loggeer::ResetForTest();
+        RegisterPuzzleScene();
+        eng::Object* overlays = world->CreateObject("SceneManager");
+        manager = overlays->AddComponent<StandbyOnlySceneManager>();
+        eng::Object* standby = world->CreateObject("Standby", overlays);
+        manager->standbyScreen = eng::HandleOf(standby->AddComponent<StandbyScreen>());
+        standby->SetActive(false);
+        backend.emplace(*world, latencyFrames);
+        ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
+    }
+    void TearDown() override {
+        backend.reset();
+        world.reset();
+        eng::Input::Reset();
+        UserData::hellStageFlag = false;
+        UserData::useHelpItem = {};
+        Stage::Release();
+        eng::World::SetCurrent(nullptr);
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            eng::Input::BeginFrame();
+            world->Step();
+        }
+    }
+    // Steps until `done`; false when it had not come after `maxFrames`.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    // Builds the screen for a stage and runs its set-up as the scene change does.
+    void Open(int stage) {
+        scene = world->Instantiate("PuzzleScene")->GetComponent<PuzzleScene>();
+        ASSERT_NE(scene, nullptr);
+        scene->StageDataID = stage;
+        main = scene->puzzleMain.Get();
+        ui = scene->ui.Get();
+        eng::RoutineHandle start = scene->StartRoutine(scene->SceneStart());
+        for (int i = 0; i < 2000 && start.IsRunning(); ++i) Step();
+        ASSERT_FALSE(start.IsRunning()) << "the set-up never ended";
+        scene->Initialize();
+    }
+    // Opens stage 1 and steps until the board takes touches.
+    void Play() {
+        Open(1);
+        ASSERT_TRUE(StepUntil([&] { return scene->gameState == GameState::PLAY && main->CheckPuzzleState(PuzzleState::READY); }));
+    }
+    bool StandbyShown() const { return manager->standbyScreen->gameObject().activeSelf(); }
+    static bool Shown(const eng::Handle<eng::Object>& o) { return o && o->activeInHierarchy(); }
+    static int LogsWith(const std::string& part) {
+        int n = 0;
+        for (const std::string& line : Loggeer::logList) n += line.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    int latencyFrames = 0;
+    SaveSandbox save;
+    CapturedLog log;
+    std::unique_ptr<eng::World> world = std::make_unique<eng::World>();
+    StandbyOnlySceneManager* manager = nullptr;
+    std::optional<BackendSandbox> backend;
+    PuzzleScene* scene = nullptr;
+    PuzzleMain* main = nullptr;
+    PuzzleSceneUI* ui = nullptr;
+};

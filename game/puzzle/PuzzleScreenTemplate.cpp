@@ -136,7 +136,8 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     ui->puzzleClearModal = BuildPuzzleClearModal(world, dialogs, scene)->gameObject().handle();
     // The replay dialog the game-over dialog opens after a give-up; built last, so it lies on top.
     PuzzleStartModal* replay = BuildPuzzleStartModal(world, dialogs);
-    (void)replay;
+    if (auto* over = ui->puzzleGameOverModal->GetComponent<PuzzleGameOverModal>())
+        over->puzzleStartModal = eng::HandleOf<ModalBase>(replay);
 
     scene->puzzleMain = eng::HandleOf(main);
     scene->ui = eng::HandleOf(ui);

@@ -5,6 +5,7 @@
 
 #include "PuzzleFixture.h"
 #include "core/World.h"
+#include "foundation/Localize.h"
 #include "foundation/Loggeer.h"
 #include "foundation/SaveSandbox.h"
 #include "foundation/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "puzzle/PuzzleLayout.h"
 #include "puzzle/PuzzleScene.h"
 #include "puzzle/PuzzleSceneUI.h"
+#include "puzzle/StageEventController.h"
 
 namespace {
 
@@ -199,6 +201,12 @@ protected:
         PuzzleMain* m = s->puzzleMain.Get();
         // The stage's turn-0 rows come with READY, after the help items.
         for (int i = 0; i < 300 && !m->IsInputHeld(); ++i) Step();
+        talkAtStart = world->FindFirst<StageEventController>();
+        if (talkAtStart) {
+            typedAtStart = talkAtStart->typedText;
+            charaAtStart = talkAtStart->currentCharaName;
+            if (eng::Animator* a = talkAtStart->currentAnimator.Get()) faceAtStart = a->GetInteger("CHR_FaceState");
+        }
         for (int page = 0; page < 4 && m->IsInputHeld(); ++page) {
             eng::Input::PointerDown({540, 100});
             Step(70);
@@ -226,6 +234,10 @@ protected:
 
     static constexpr int kHellStage = 35;
     static constexpr int kLanternID = 666;
+    // The talk as the stage's tutorial started.
+    StageEventController* talkAtStart = nullptr;
+    std::string typedAtStart, charaAtStart;
+    int faceAtStart = 0;
     SaveSandbox sandbox;
     std::unique_ptr<eng::World> world = std::make_unique<eng::World>();
     SceneManager* manager = nullptr;
@@ -237,6 +249,12 @@ TEST_F(Puzzle_HellSwitch, AHellBlockReloadsTheStageAsItsHellVariantWhereItDoesNo
     eng::Handle<PuzzleScene> firstScreen = eng::HandleOf(first);
     PuzzleMain* main = first->puzzleMain.Get();
     ASSERT_EQ(main->stageID, kHellStage);
+    ASSERT_NE(talkAtStart, nullptr);
+    std::string line = Localize::GetText("EVENT_035_01");
+    EXPECT_FALSE(typedAtStart.empty());
+    EXPECT_EQ(line.rfind(typedAtStart, 0), 0u) << "the start's first line, being typed: " << typedAtStart;
+    EXPECT_EQ(charaAtStart, "Kao");
+    EXPECT_EQ(faceAtStart, 10) << "with its face";
     ASSERT_FALSE(main->IsInputHeld()) << "the stage's tutorial was touched through";
     EXPECT_EQ(first->gameState, GameState::PLAY);
     int x = 0, y = 0;

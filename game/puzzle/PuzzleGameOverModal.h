@@ -42,7 +42,7 @@ public:
     eng::Handle<eng::Text> continueLabel;
     eng::Handle<eng::Text> checkBoardLabel;
     eng::Handle<eng::Image> windowImage;
-    // Beyond the Part's fields: why the stage was lost, under the title.
+    // Beyond the dialog's own fields: why the stage was lost, under the title.
     eng::Handle<eng::Text> reasonText;
     // The offer (turns and price), hidden with the continue.
     eng::Handle<eng::Object> offerObj;

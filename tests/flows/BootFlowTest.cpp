@@ -9,48 +9,12 @@
 #include <string>
 
 #include "foundation/GameApp.h"
+#include "FlowSupport.h"
 #include "platform/Json.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh data folder per test, removed afterwards.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "puzzle-flow-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
-std::string ReadFile(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-eng::Json ReadDump(const std::string& file) {
-    auto doc = eng::ParseJson(ReadFile(file));
-    return doc ? *doc : eng::Json();
-}
-
-// The first object of that name in a dumped tree, or null.
-const eng::Json* FindObject(const eng::Json& nodes, const std::string& name) {
-    if (!nodes.is_array()) return nullptr;
-    for (const auto& node : nodes) {
-        if (node.value("name", "") == name) return &node;
-        if (node.contains("children"))
-            if (const eng::Json* found = FindObject(node["children"], name)) return found;
-    }
-    return nullptr;
-}
+using namespace flow;
 
 GameOptions Headless(const TempDir& dir, int frames) {
     GameOptions o;

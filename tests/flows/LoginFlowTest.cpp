@@ -6,36 +6,12 @@
 #include <string>
 
 #include "foundation/GameApp.h"
+#include "FlowSupport.h"
 #include "platform/Json.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "puzzle-login-flow-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
-const eng::Json* FindObject(const eng::Json& nodes, const std::string& name) {
-    if (!nodes.is_array()) return nullptr;
-    for (const auto& node : nodes) {
-        if (node.value("name", "") == name) return &node;
-        if (node.contains("children"))
-            if (const eng::Json* found = FindObject(node["children"], name)) return found;
-    }
-    return nullptr;
-}
+using namespace flow;
 
 // The frames of the road, with room for the 2 s start-up, the covers and the backend's replies.
 constexpr int kTitleTap = 600;

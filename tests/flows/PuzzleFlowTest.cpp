@@ -11,32 +11,12 @@
 #include <utility>
 
 #include "foundation/GameApp.h"
+#include "FlowSupport.h"
 #include "platform/Json.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "puzzle-flow-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
-eng::Json ReadDump(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    auto doc = eng::ParseJson(s.str());
-    return doc ? *doc : eng::Json();
-}
+using namespace flow;
 
 // Stage 1 straight from the command line, headless, with a fixed seed.
 GameOptions PuzzleRun(const TempDir& dir, int frames, const std::string& dump) {

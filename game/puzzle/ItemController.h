@@ -55,7 +55,7 @@ public:
     bool CheckItemState(ItemState state) const { return itemState == state; }
     bool IsItemUsing() const { return itemProcess == Process::NOW; }
 
-    // A click on the button of `state` (select, or deselect the selected one).
+    // A click on an item button: selects its item, or deselects it when it is the selected one.
     void OnItemButton(ItemBase& button);
     // Spends the selected item, plays its effect, then runs exitItemEffect; on a refused
     // withdrawal the selection is cancelled and the puzzle goes back to READY.

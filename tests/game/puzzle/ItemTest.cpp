@@ -15,6 +15,8 @@
 #include "foundation/CapturedLog.h"
 #include "foundation/Localize.h"
 #include "foundation/SaveSandbox.h"
+#include "foundation/SceneManager.h"
+#include "foundation/StandbyScreen.h"
 #include "foundation/UserData.h"
 #include "foundation/ShellUi.h"
 #include "puzzle/ItemBarTemplate.h"
@@ -27,6 +29,12 @@ namespace {
 
 using gamebackend::ErrorKind;
 using gamebackend::Operation;
+
+// The shell's overlays without its start-up: the standby overlay and the toast.
+class OverlaysOnly : public SceneManager {
+public:
+    void Start() override {}
+};
 
 // A board with the item bar on it and a logged-in backend on ":memory:" behind it.
 class Puzzle_Item : public PuzzleFixture {
@@ -42,6 +50,11 @@ protected:
         UserData::InitializeUserData();
         backend.emplace(world);
         ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
+        auto* shell = world.CreateObject("SceneManager")->AddComponent<OverlaysOnly>();
+        eng::Object* standby = world.CreateObject("Standby");
+        shell->standbyScreen = eng::HandleOf(standby->AddComponent<StandbyScreen>());
+        standby->SetActive(false);
+        shell->popupText = [this](const std::string& text) { toasts.push_back(text); };
         eng::Object* hud = ShellUi::CanvasRoot(world, nullptr, "HudCanvas", "UI", 0);
         ctrl = BuildItemBar(world, hud, *main);
         Step();
@@ -64,6 +77,10 @@ protected:
         ItemBase* b = Button(item);
         ASSERT_NE(b, nullptr);
         b->button->onClick.Invoke();
+    }
+    bool StandbyShown() const {
+        SceneManager* shell = SceneManager::Instance();
+        return shell && shell->standbyScreen && shell->standbyScreen->gameObject().activeSelf();
     }
     bool MaskShown() const { return ctrl->maskObj && ctrl->maskObj->activeInHierarchy(); }
     std::string CountShown(ItemState item) const { return Button(item)->numText->text; }
@@ -93,6 +110,7 @@ public:
     SaveSandbox save;
     std::optional<BackendSandbox> backend;
     ItemController* ctrl = nullptr;
+    std::vector<std::string> toasts;
 };
 
 TEST_F(Puzzle_Item, SelectingShowsTheMaskAndTheItemAndItsButtonAgainCancels) {
@@ -271,6 +289,8 @@ TEST_P(Puzzle_ItemRefused, NothingIsGivenAwayAndTheBoardStaysAsItWas) {
     EXPECT_FALSE(MaskShown());
     EXPECT_TRUE(ctrl->CheckItemState(ItemState::None));
     EXPECT_EQ(ctrl->itemProcess, Process::COMPLETED);
+    EXPECT_FALSE(StandbyShown());
+    EXPECT_EQ(toasts.size(), 1u) << "the player is told";
 
     // Play goes on: a move is taken again (a swap that matches nothing swaps back).
     Swipe(0, 5, 1, 0);
@@ -302,6 +322,7 @@ TEST_F(Puzzle_Item, ButtonsDoNothingWhileAnItemIsInUse) {
     Click(ItemState::Item1);
     Tap(4, 4);
     ASSERT_EQ(ctrl->itemProcess, Process::NOW);
+    EXPECT_TRUE(StandbyShown()) << "input waits under the standby overlay while the backend answers";
     // During the withdrawal: the selected button would deselect, another would select.
     Click(ItemState::Item1);
     Click(ItemState::Item3);
@@ -312,6 +333,7 @@ TEST_F(Puzzle_Item, ButtonsDoNothingWhileAnItemIsInUse) {
     // Paid for; the effect is playing and the board has not changed yet.
     StepUntil([this] { return CountShown(ItemState::Item1) == "1"; });
     ASSERT_EQ(ctrl->itemProcess, Process::NOW);
+    EXPECT_FALSE(StandbyShown());
     EXPECT_EQ(Snapshot(), before);
     Click(ItemState::Item1);
     Click(ItemState::Item3);

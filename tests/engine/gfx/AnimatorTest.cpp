@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,8 @@ void Step(World& w, int frames) {
 class AnimatorFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / "animator_test";
+        // One folder per process: ctest runs the cases side by side.
+        root_ = fs::temp_directory_path() / ("animator_test_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "Animation");
         old_ = AssetsRoot();

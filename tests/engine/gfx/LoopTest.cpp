@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -53,7 +54,7 @@ TEST(Engine_Loop, ReplayScriptKeepsGoodLinesAndSkipsBadOnes) {
 }
 
 TEST(Engine_Loop, ReplayedTapsClickOnTheirFrame) {
-    auto script = std::filesystem::temp_directory_path() / "engine_loop_replay.txt";
+    auto script = std::filesystem::temp_directory_path() / ("engine_loop_replay_" + std::to_string(::getpid()) + ".txt");
     std::ofstream(script) << "2 down 540 960\n3 up 540 960\n";
     EngineOptions opt;
     opt.headless = true;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -148,7 +149,7 @@ TEST(Engine_Render, HeadlessScreenshotOfARedImageOnBlack) {
     w.CreateObject("empty", root)->AddComponent<Text>();
     engine.Step();
 
-    auto path = (std::filesystem::temp_directory_path() / "engine_render_shot.png").string();
+    auto path = (std::filesystem::temp_directory_path() / ("engine_render_shot_" + std::to_string(::getpid()) + ".png")).string();
     std::filesystem::remove(path);
     ASSERT_TRUE(engine.SaveScreenshot(path));
     EXPECT_EQ(PixelAt(path, 54, 20), 0xff0000u);   // in the red half
@@ -166,7 +167,7 @@ TEST(Engine_Render, LetterboxBarsAreBlackAndTheCanvasTakesTheCameraColour) {
     Engine engine(opt);
     Object* cam = engine.world().CreateObject("cam");
     cam->AddComponent<Camera>()->backgroundColor = {1, 1, 1, 1};
-    auto path = (std::filesystem::temp_directory_path() / "engine_render_bars.png").string();
+    auto path = (std::filesystem::temp_directory_path() / ("engine_render_bars_" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(engine.SaveScreenshot(path));
     // The 90 x 160 canvas box starts at x 55.
     EXPECT_EQ(PixelAt(path, 10, 80), 0x000000u);
@@ -177,7 +178,7 @@ TEST(Engine_Render, LetterboxBarsAreBlackAndTheCanvasTakesTheCameraColour) {
 
 TEST(Engine_Render, SpritesLoadByPathDecodeWhenDrawnAndCutFromSheets) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / "engine_render_assets";
+    fs::path root = fs::temp_directory_path() / ("engine_render_assets_" + std::to_string(::getpid()) + "");
     fs::create_directories(root / "Pics");
     // A 4 x 2 sheet: red on the left half, blue on the right.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -222,7 +223,7 @@ TEST(Engine_Render, SpritesLoadByPathDecodeWhenDrawnAndCutFromSheets) {
         pic->transform.position = {540, 960};
         pic->transform.size = {1080, 1920};
         pic->GetComponent<Image>()->sprite = blue;
-        auto path = (fs::temp_directory_path() / "engine_render_sprite.png").string();
+        auto path = (fs::temp_directory_path() / ("engine_render_sprite_" + std::to_string(::getpid()) + ".png")).string();
         ASSERT_TRUE(engine.SaveScreenshot(path));
         EXPECT_TRUE(sheet->texture->decoded());
         EXPECT_EQ(PixelAt(path, 54, 96), 0x0000ffu);

@@ -194,32 +194,34 @@ VICTORY_FIELDS = ["stageID", "target1", "id_1", "count_1", "target2", "id_2", "c
 EVENT_FIELDS = ["stageID", "eventTurn", "charaName", "localizeKey", "animState", "gimmickName",
                 "waitTime"]
 
+# A line followed by another at the same turn waits past its own typing (0.06 s a character)
+# and a moment to read it.
 EVENTS = [
-    (1, 0, "Kao", "EVENT_001_01", 1, "None", 2.0),
+    (1, 0, "Kao", "EVENT_001_01", 1, "None", 6.0),
     (1, 0, "Kao", "EVENT_001_02", 2, "None", 0.0),
     (1, 3, "Girl", "EVENT_001_03", 3, "None", 0.0),
     (1, 8, "Kao", "EVENT_001_04", 4, "None", 0.0),
     (20, 0, "Kao", "EVENT_020_01", 5, "None", 0.0),
-    (21, 0, "Girl", "EVENT_021_01", 2, "Gimmick_Fireworks", 2.5),
+    (21, 0, "Girl", "EVENT_021_01", 2, "Gimmick_Fireworks", 4.0),
     (21, 0, "Kao", "EVENT_021_02", 1, "None", 0.0),
     (23, 0, "Kao", "EVENT_023_01", 3, "None", 0.0),
     (24, 0, "Girl", "EVENT_024_01", 4, "None", 0.0),
     (25, 10, "Kao", "EVENT_025_01", 6, "None", 0.0),
-    (26, 0, "Kao", "EVENT_026_01", 9, "None", 2.0),
+    (26, 0, "Kao", "EVENT_026_01", 9, "None", 4.0),
     (26, 0, "Girl", "EVENT_026_02", 5, "None", 0.0),
     (27, 0, "Girl", "EVENT_027_01", 7, "None", 0.0),
     (28, 0, "Kao", "EVENT_028_01", 6, "None", 0.0),
     # Tutorials play at turn 0 only: a turn-end tutorial would not hold the puzzle.
-    (30, 0, "Kao", "EVENT_030_01", 3, "Tutorial_Boss", 0.5),
+    (30, 0, "Kao", "EVENT_030_01", 3, "Tutorial_Boss", 3.0),
     (30, 0, "Girl", "EVENT_030_02", 5, "None", 0.0),
     (30, 12, "Kao", "EVENT_030_03", 2, "None", 0.0),
     (31, 0, "Girl", "EVENT_031_01", 6, "None", 0.0),
     (33, 5, "Kao", "EVENT_033_01", 9, "None", 0.0),
-    (35, 0, "Kao", "EVENT_035_01", 10, "Tutorial_Hell", 0.5),
+    (35, 0, "Kao", "EVENT_035_01", 10, "Tutorial_Hell", 4.5),
     (35, 0, "Girl", "EVENT_035_02", 6, "None", 0.0),
     (36, 0, "Girl", "EVENT_036_01", 3, "None", 0.0),
     (38, 8, "Kao", "EVENT_038_01", 4, "None", 0.0),
-    (40, 0, "Kao", "EVENT_040_01", 9, "None", 2.0),
+    (40, 0, "Kao", "EVENT_040_01", 9, "None", 3.5),
     (40, 0, "Girl", "EVENT_040_02", 5, "None", 0.0),
     (40, 15, "Kao", "EVENT_040_03", 7, "Gimmick_Fireworks", 0.0),
 ]

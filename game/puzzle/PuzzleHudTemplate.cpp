@@ -20,11 +20,12 @@ constexpr eng::Vec2 kRibbonPos{0, -898};
 // Within the panel.
 constexpr eng::Vec2 kBadgePos{-340, 0};
 constexpr float kBadgeSize = 206;
-constexpr eng::Vec2 kScorePos{110, -40};
+// Left of centre, so a six-digit score stays clear of a third goal icon.
+constexpr eng::Vec2 kScorePos{40, -40};
 constexpr eng::Vec2 kGaugePos{110, 78};
 constexpr eng::Vec2 kGaugeSize{620, 66};
 constexpr eng::Vec2 kGaugeFillSize{584, 36};
-constexpr eng::Vec2 kGoalPos{360, -60};
+constexpr eng::Vec2 kGoalPos{330, -60};
 
 constexpr eng::Color kGold = eng::Color::Rgb(0xffd23f);
 constexpr eng::Color kGoldOutline = eng::Color::Rgb(0x8a4b00);
@@ -60,9 +61,9 @@ void BuildTurns(eng::World& world, eng::Object* panel, PuzzleSceneUI* ui) {
 }
 
 void BuildScore(eng::World& world, eng::Object* panel, PuzzleSceneUI* ui) {
-    eng::Object* score = ShellUi::Node(world, panel, "Score", kScorePos, {520, 150});
+    eng::Object* score = ShellUi::Node(world, panel, "Score", kScorePos, {440, 150});
     ShellUi::Label(world, score, "Caption", "SCORE", {0, -52}, {400, 50}, 38, ShellUi::kAccent)->bold = true;
-    eng::Text* value = ShellUi::Label(world, score, "ScoreText", "0", {0, 18}, {520, 100}, 84, ShellUi::kInk);
+    eng::Text* value = ShellUi::Label(world, score, "ScoreText", "0", {0, 18}, {440, 100}, 80, ShellUi::kInk);
     ui->scoreText = eng::HandleOf(Outlined(value, eng::Color::Rgb(0xfff8ec), 4));
 }
 

@@ -189,8 +189,9 @@ TEST_F(Foundation_SceneManager, CoverFadesOverExactlyTwentyFramesThenInitialize)
     Boot();
     manager->SetScene(SceneName::HOME, SceneName::NONE);
     for (int i = 0; i < 400 && !Find("HOME", "started"); ++i) world->Step();
-    const Event* started = Find("HOME", "started");
-    ASSERT_NE(started, nullptr);
+    ASSERT_NE(Find("HOME", "started"), nullptr);
+    // A copy: the event list grows while the fade runs.
+    const uint64_t startedFrame = Find("HOME", "started")->frame;
     // The fade's first step is in the frame the set-up ended in.
     EXPECT_FLOAT_EQ(Alpha(), 0.95f);
     EXPECT_FALSE(manager->NowLoadingObj->activeSelf());
@@ -201,7 +202,8 @@ TEST_F(Foundation_SceneManager, CoverFadesOverExactlyTwentyFramesThenInitialize)
         ++fadeFrames;
     }
     EXPECT_EQ(fadeFrames, 20);
-    EXPECT_EQ(Find("HOME", "init")->frame, started->frame + 19);
+    ASSERT_NE(Find("HOME", "init"), nullptr);
+    EXPECT_EQ(Find("HOME", "init")->frame, startedFrame + 19);
     EXPECT_LE(Alpha(), 0.f);
     EXPECT_EQ(CoversShown(), 0);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FrameDriver.h"
 #include "backend/GS2Client.h"
 #include "backend/LoginScene.h"
 #include "backend/SettingTakeOver.h"
@@ -78,27 +79,14 @@ protected:
     uint64_t Calls(gamebackend::Operation op) const { return Service() ? Service()->CallCount(op) : 0; }
     UserDataBank& Record() { return *UserData::DataBank; }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            eng::Input::BeginFrame();
-            eng::EventSystem::Process(*world);
-            world->Step();
-        }
-    }
+    void Step(int count = 1) { frames::Step(*world, count); }
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
+        return frames::StepUntil(*world, done, maxFrames);
     }
     // A press and release on the object's centre, as a player's finger would make them.
     void Tap(const eng::Object* target) {
         ASSERT_NE(target, nullptr);
-        const eng::Vec2 at = target->WorldPosition();
-        eng::Input::PointerDown(at);
-        eng::Input::PointerUp(at);
-        Step();
+        frames::Tap(*world, *target);
     }
     template <class C>
     void Tap(const eng::Handle<C>& target) {

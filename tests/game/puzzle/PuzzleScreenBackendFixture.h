@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "FrameDriver.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_Life.h"
 #include "core/World.h"
@@ -60,19 +61,9 @@ protected:
         eng::World::SetCurrent(nullptr);
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            eng::Input::BeginFrame();
-            world->Step();
-        }
-    }
-    // Steps until `done`; false when it had not come after `maxFrames`.
+    void Step(int count = 1) { frames::Step(*world, count, false); }
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
+        return frames::StepUntil(*world, done, maxFrames, false);
     }
     // Builds the screen for a stage and runs its set-up as the scene change does.
     void Open(int stage) {

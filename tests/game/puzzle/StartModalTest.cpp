@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "FrameDriver.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_Life.h"
 #include "backend/GS2Data_MainStage.h"
@@ -63,28 +64,15 @@ protected:
         Stage::Release();
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            eng::Input::BeginFrame();
-            eng::EventSystem::Process(*world);
-            world->Step();
-        }
-    }
+    void Step(int count = 1) { frames::Step(*world, count); }
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
+        return frames::StepUntil(*world, done, maxFrames);
     }
     // A press and release on the object's centre.
     void Tap(const eng::Object* target) {
         ASSERT_NE(target, nullptr);
         ASSERT_TRUE(target->activeInHierarchy()) << target->name();
-        const eng::Vec2 at = target->WorldPosition();
-        eng::Input::PointerDown(at);
-        eng::Input::PointerUp(at);
-        Step();
+        frames::Tap(*world, *target);
     }
     template <class C>
     void Tap(const eng::Handle<C>& target) {

@@ -52,11 +52,11 @@ bool LoadSettings(const GameOptions& options) {
     if (!applyCommandLine()) return false;
     std::filesystem::path userFile = eng::CurrentDevice().DataFolder() / "settings.json";
     if (eng::Files::Exists(userFile)) {
-        if (!settings.LoadUser(userFile, &error)) {
-            std::fprintf(stderr, "puzzle-game: %s\n", error.c_str());
+        // A broken user file changes nothing: the player still gets a game, on the shipped values.
+        if (!settings.LoadUser(userFile, &error))
+            Loggeer::ErrorLog("settings: " + error + " (the file is ignored)");
+        else if (!applyCommandLine())
             return false;
-        }
-        if (!applyCommandLine()) return false;
     }
     return true;
 }

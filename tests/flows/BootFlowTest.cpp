@@ -60,6 +60,18 @@ TEST(Flows_Boot, ATapOnAButtonReadFromTheDumpLeadsOn) {
     EXPECT_EQ(ReadDump(dir / "out.json").value("scene", ""), "SHOP");
 }
 
+TEST(Flows_Boot, BrokenFilesInTheDataFolderStillLeadToTheTitle) {
+    // A user settings file that is not JSON, and a save file that is not ours.
+    for (const char* name : {"settings.json", "DefaultCompany.PuzzleGame.savedata.json"}) {
+        TempDir dir;
+        std::ofstream(dir / name) << "{garbage";
+        ASSERT_EQ(GameApp::Run(Headless(dir, 400)), 0) << name;
+        eng::Json dump = ReadDump(dir / "out.json");
+        EXPECT_EQ(dump.value("scene", ""), "TITLE") << name;
+        EXPECT_TRUE(dump.contains("player")) << name << ": a new record was made";
+    }
+}
+
 int RunGame(const std::string& args, const TempDir& dir) {
     std::string cmd = std::string(PUZZLE_GAME_EXE) + " " + args + " >" + (dir / "stdout.txt") + " 2>" +
                       (dir / "stderr.txt");

@@ -48,17 +48,8 @@ eng::WaitUntil UntilEnded(std::shared_ptr<Run> run) {
 GS2Client::~GS2Client() { CloseBackend(); }
 
 void GS2Client::Awake() {
-    GS2Client* first = Instance();
-    if (first && first != this) {
-        world().Destroy(this);
-        return;
-    }
-    // Kept for the run: a root object belongs to no screen. Moved on the next frame, not while
-    // the tree that holds it may still be being built.
-    if (gameObject().parent()) {
-        eng::Object* self = &gameObject();
-        world().CallLater(0, [self] { self->SetParent(nullptr); }, Token());
-    }
+    if (RemoveIfDuplicate()) return;
+    MoveToRootNextFrame();
     const eng::Settings& settings = eng::GameSettings();
     clientId = settings.GetString("backendClientId");
     clientSecret = settings.GetString("backendClientSecret");

@@ -18,16 +18,8 @@ bool Contains(const std::string& text, const char* word) { return text.find(word
 }  // namespace
 
 void GS2DataBank::Awake() {
-    GS2DataBank* first = Instance();
-    if (first && first != this) {
-        world().Destroy(this);
-        return;
-    }
-    // Kept for the run, like the client: a root object belongs to no screen.
-    if (gameObject().parent()) {
-        eng::Object* self = &gameObject();
-        world().CallLater(0, [self] { self->SetParent(nullptr); }, Token());
-    }
+    if (RemoveIfDuplicate()) return;
+    MoveToRootNextFrame();
 }
 
 void GS2DataBank::Initialize() {

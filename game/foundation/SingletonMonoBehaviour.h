@@ -20,5 +20,20 @@ public:
     }
 
 protected:
+    // For the users that exist once for the whole run: a later copy destroys itself (true).
+    bool RemoveIfDuplicate() {
+        T* first = Instance();
+        if (!first || first == static_cast<T*>(this)) return false;
+        this->world().Destroy(this);
+        return true;
+    }
+    // A root object is part of no screen, so no screen change takes it. Moved on the next frame,
+    // not while the tree that holds it may still be being built.
+    void MoveToRootNextFrame() {
+        if (!this->gameObject().parent()) return;
+        eng::Object* self = &this->gameObject();
+        this->world().CallLater(0, [self] { self->SetParent(nullptr); }, this->Token());
+    }
+
     static inline eng::Handle<T> instance;
 };

@@ -11,11 +11,7 @@
 #include "foundation/UserData.h"
 
 void SoundManager::Awake() {
-    SoundManager* first = Instance();
-    if (first && first != this) {
-        world().Destroy(this);
-        return;
-    }
+    RemoveIfDuplicate();
 }
 
 ObjectPool* SoundManager::Pool() {

@@ -26,18 +26,9 @@ bool NeedsRecord(const char* operation) {
 }  // namespace
 
 void UserData::Awake() {
-    UserData* first = Instance();
-    if (first && first != this) {
-        world().Destroy(this);
-        return;
-    }
+    if (RemoveIfDuplicate()) return;
     debugMode = eng::GameSettings().GetBool("debugMode", true);
-    // A root object is part of no screen, so no screen change takes it; moved on the next frame,
-    // not while the object tree may be in the middle of being built.
-    if (gameObject().parent()) {
-        eng::Object* self = &gameObject();
-        world().CallLater(0, [self] { self->SetParent(nullptr); }, Token());
-    }
+    MoveToRootNextFrame();
 }
 
 void UserData::Update() {

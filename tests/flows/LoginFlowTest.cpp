@@ -20,81 +20,6 @@ constexpr int kInfoUp = 1000;
 constexpr int kStoryUp = 1200;
 constexpr int kPuzzleUp = 1400;
 
-// One device playing the game headless from the title: the taps so far, replayed from frame 1 in
-// every run on the data folder as it was when this start of the game began (a run that created an
-// account must not have created it for the next replay). `backend` shares the service's
-// database between devices; it stays outside the folder.
-class Device {
-public:
-    explicit Device(std::string backend = "") : backend_(std::move(backend)) {}
-
-    // A press and release on what the last dump showed under `name`.
-    void Tap(int frame, const std::string& name) {
-        const eng::Json* target = FindObject(dump_["objects"], name);
-        ASSERT_NE(target, nullptr) << name << " is on the screen at frame " << dump_.value("frame", 0);
-        ASSERT_TRUE(target->value("active", false)) << name;
-        Tap(frame, (*target)["pos"][0].get<float>(), (*target)["pos"][1].get<float>());
-    }
-    void Tap(int frame, float x, float y) {
-        script_ << frame << " down " << x << " " << y << "\n" << frame + 1 << " up " << x << " " << y << "\n";
-    }
-    // Focuses an entry field and types into it.
-    void Type(int frame, const std::string& field, const std::string& text) {
-        Tap(frame, field);
-        script_ << frame + 3 << " text " << text << "\n" << frame + 4 << " key Return\n";
-    }
-    // Plays from the first frame to `frames` on the data folder as it is now.
-    const eng::Json& Run(int frames) {
-        Copy(start_.path, dir_.path);
-        std::ofstream(dir_ / "taps.txt") << script_.str();
-        GameOptions o;
-        o.headless = true;
-        o.frames = frames;
-        o.settings = {"dataDir=" + dir_.path.string(), "seed=7", "language=ja", "backendLatencyFrames=2"};
-        if (!backend_.empty()) o.settings.push_back("backendDatabase=" + backend_);
-        o.inputFile = dir_ / "taps.txt";
-        o.dumpFile = dir_ / "out.json";
-        EXPECT_EQ(GameApp::Run(o), 0);
-        std::ifstream in(dir_ / "out.json");
-        std::stringstream s;
-        s << in.rdbuf();
-        auto doc = eng::ParseJson(s.str());
-        dump_ = doc ? *doc : eng::Json();
-        return dump_;
-    }
-    // A new start of the game on the same device, with what the last run left: no taps yet.
-    void Restart() {
-        script_.str("");
-        Copy(dir_.path, start_.path);
-    }
-
-    std::string Scene() const { return dump_.value("scene", ""); }
-    std::string Player(const std::string& field) const {
-        return dump_.contains("player") ? dump_["player"].value(field, "") : "";
-    }
-    bool NewPlayer() const { return dump_.contains("player") && dump_["player"].value("newPlayer", false); }
-    std::string TextOf(const std::string& name) const {
-        const eng::Json* o = FindObject(dump_["objects"], name);
-        return o ? o->value("text", "") : "";
-    }
-    bool Shown(const std::string& name) const {
-        const eng::Json* o = FindObject(dump_["objects"], name);
-        return o && o->value("active", false);
-    }
-
-private:
-    static void Copy(const fs::path& from, const fs::path& to) {
-        for (const auto& entry : fs::directory_iterator(to)) fs::remove_all(entry.path());
-        fs::copy(from, to, fs::copy_options::recursive);
-    }
-
-    TempDir dir_;
-    TempDir start_;
-    std::string backend_;
-    std::ostringstream script_;
-    eng::Json dump_;
-};
-
 // From the title to the take-over choice of a new player.
 void UpToTheChoice(Device& device) {
     device.Run(kTitleTap - 1);
@@ -176,6 +101,43 @@ TEST(Flows_Login, ATakeOverWithAWrongPasswordFailsAndTheRightOneTakesTheAccountO
     EXPECT_EQ(second.Scene(), "HOME") << "a taken-over account is a returning player";
     EXPECT_EQ(second.Player("gs2UserID"), id);
     EXPECT_FALSE(second.NewPlayer());
+}
+
+TEST(Flows_Login, ANewPlayerClearsTheFirstStageAndHomeOffersTheSecond) {
+    Device device;
+    UpToTheNewAccount(device);
+    device.Tap(kInfoUp + 1, "okButton");
+    device.Run(kStoryUp);
+    device.Tap(kStoryUp + 1, "Next");
+    // The board takes touches once its set-up, the fade and the help-item step are over.
+    int frame = kPuzzleUp + 200;
+    device.Run(frame);
+    ASSERT_EQ(device.Scene(), "PUZZLE");
+
+    // Moves read from the board, red lines first (stage 1 wants red blocks), one a turn, until
+    // the goals are met: each move gets the frames a turn and its cascades need.
+    bool cleared = false;
+    for (int move = 0; move < 20 && !cleared; ++move) {
+        const eng::Json& puzzle = device.Dump()["puzzle"];
+        ASSERT_EQ(puzzle.value("gameState", ""), "PLAY") << "at frame " << frame;
+        ASSERT_EQ(puzzle.value("puzzleState", ""), "READY") << "at frame " << frame;
+        auto swap = FindMatchingSwap(ReadBoard(puzzle), 1);
+        ASSERT_TRUE(swap) << "the board has a move";
+        device.Swipe(frame + 1, swap->first, swap->second);
+        frame += 420;
+        device.Run(frame);
+        cleared = device.Dump()["puzzle"].value("gameState", "") == "CLEAR";
+    }
+    ASSERT_TRUE(cleared) << "stage 1 is cleared within its turns";
+
+    // The turn bonus, then the clear dialog and its score count-up.
+    device.Run(frame + 900);
+    ASSERT_TRUE(device.Shown("OkButton")) << "the clear dialog ends with its OK";
+    EXPECT_EQ(device.Dump()["backend"].value("clearStage", 0), 1) << "the backend counted the clear";
+    device.Tap(frame + 901, "OkButton");
+    device.Run(frame + 1300);
+    EXPECT_EQ(device.Scene(), "HOME");
+    EXPECT_EQ(device.Dump()["backend"].value("nextStage", 0), 2);
 }
 
 }  // namespace

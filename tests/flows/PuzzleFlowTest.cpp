@@ -30,56 +30,6 @@ GameOptions PuzzleRun(const TempDir& dir, int frames, const std::string& dump) {
     return o;
 }
 
-struct Cell {
-    int block = -1;
-    float cx = 0, cy = 0;
-};
-using Board = std::map<std::pair<int, int>, Cell>;
-
-Board ReadBoard(const eng::Json& puzzle) {
-    Board board;
-    for (const auto& c : puzzle["board"])
-        board[{c["x"].get<int>(), c["y"].get<int>()}] = {c["block"].get<int>(), c["cx"].get<float>(),
-                                                         c["cy"].get<float>()};
-    return board;
-}
-
-bool IsPlain(int id) { return id >= 1 && id <= 6; }
-
-// A line of three or more of the id at (x, y).
-bool InLine(const Board& b, int x, int y) {
-    int id = b.at({x, y}).block;
-    if (!IsPlain(id)) return false;
-    for (auto [dx, dy] : std::array<std::pair<int, int>, 2>{{{1, 0}, {0, 1}}}) {
-        int n = 1;
-        for (int side : {1, -1})
-            for (int k = 1;; ++k) {
-                auto it = b.find({x + dx * k * side, y + dy * k * side});
-                if (it == b.end() || it->second.block != id) break;
-                ++n;
-            }
-        if (n >= 3) return true;
-    }
-    return false;
-}
-
-// The first swap of two plain neighbours (x outer, y inner, right then up) that makes a line.
-std::optional<std::pair<Cell, Cell>> FindMatchingSwap(Board b) {
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
-            for (auto [dx, dy] : std::array<std::pair<int, int>, 2>{{{1, 0}, {0, 1}}}) {
-                auto a = b.find({x, y}), c = b.find({x + dx, y + dy});
-                if (a == b.end() || c == b.end()) continue;
-                if (!IsPlain(a->second.block) || !IsPlain(c->second.block) || a->second.block == c->second.block)
-                    continue;
-                std::swap(a->second.block, c->second.block);
-                bool match = InLine(b, x, y) || InLine(b, x + dx, y + dy);
-                std::swap(a->second.block, c->second.block);
-                if (match) return std::make_pair(a->second, c->second);
-            }
-    return std::nullopt;
-}
-
 TEST(Flows_Puzzle, ASwipeReadFromTheDumpScoresSpendsATurnAndReplaysTheSame) {
     TempDir dir;
     // The board is up and playing well before frame 460 (sounds, 2 s, cover, set-up, fade).

@@ -115,7 +115,8 @@ int PuzzleFixture::IdOf(char symbol, int x, int y) {
     }
 }
 
-StageGrid PuzzleFixture::Grid(const std::vector<std::string>& rows, const std::vector<std::string>& states) {
+StageGrid PuzzleFixture::Grid(const std::vector<std::string>& rows, const std::vector<std::string>& states,
+                              const ExtraSymbols& extra) {
     StageGrid grid{};
     int count = static_cast<int>(rows.size());
     for (int x = 0; x < PuzzleMain::W; ++x)
@@ -128,9 +129,10 @@ StageGrid PuzzleFixture::Grid(const std::vector<std::string>& rows, const std::v
             int stateLine = static_cast<int>(states.size()) - 1 - y;
             if (stateLine >= 0 && static_cast<size_t>(x) < states[static_cast<size_t>(stateLine)].size()) {
                 char s = states[static_cast<size_t>(stateLine)][static_cast<size_t>(x)];
-                slot = s == 'c' ? kRopeID : s == 'i' ? kIceID : s == 'f' ? kMochiID : -1;
+                slot = s == 'c' ? kRopeID : s == 'i' ? kIceID : s == 'f' ? kMochiID : s == 'o' ? kOfudaID : -1;
             }
-            grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = {IdOf(symbol, x, y), slot};
+            std::optional<int> own = extra ? extra(symbol) : std::nullopt;
+            grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = {own ? *own : IdOf(symbol, x, y), slot};
         }
     return grid;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@
 inline constexpr int kInertID = 7;
 inline constexpr int kChainTwoID = 520;
 inline constexpr int kBottomZeroID = 599;
-// Cell states: ice (in-block), rope (chain, no swap or fall), mochi (in-block, no fall).
+// Cell states: ice (in-block), rope (chain, no swap or fall), mochi (in-block, no fall), ofuda
+// (no effects reach the cell).
 inline constexpr int kIceID = 1;
 inline constexpr int kRopeID = 2;
 inline constexpr int kMochiID = 4;
+inline constexpr int kOfudaID = 5;
 
 // Steps PuzzleUpdate once a frame, as the stage screen does while playing. Made before the
 // board so it runs before the blocks' own updates, like the screen.
@@ -44,8 +47,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The grid of a board: ids and states; the bottom row comes last.
-    static StageGrid Grid(const std::vector<std::string>& rows, const std::vector<std::string>& states = {});
+    // The grid of a board: ids and states; the bottom row comes last. `extra` may claim symbols
+    // of a fixture's own (an id, or none for the common ones).
+    using ExtraSymbols = std::function<std::optional<int>(char)>;
+    static StageGrid Grid(const std::vector<std::string>& rows, const std::vector<std::string>& states = {},
+                          const ExtraSymbols& extra = {});
     // Places the board as it is (no padding) and enters READY.
     void Board(const std::vector<std::string>& rows, const std::vector<std::string>& states = {});
     static int IdOf(char symbol, int x, int y);

@@ -27,23 +27,11 @@ protected:
 
     // As the stage set-up does it: blocks, spreading groups, padding, bosses; then READY.
     void Stage(const std::vector<std::string>& rows, const std::vector<std::string>& states = {}) {
-        StageGrid grid{};
-        int count = static_cast<int>(rows.size());
-        for (int x = 0; x < PuzzleMain::W; ++x)
-            for (int y = 0; y < PuzzleMain::H; ++y) {
-                int line = count - 1 - y;
-                char symbol = '~';
-                if (line >= 0 && static_cast<size_t>(x) < rows[static_cast<size_t>(line)].size())
-                    symbol = rows[static_cast<size_t>(line)][static_cast<size_t>(x)];
-                int id = symbol == 'T' ? kJellyB : symbol == 'K' ? bossID : IdOf(symbol, x, y);
-                int slot = -1;
-                int stateLine = static_cast<int>(states.size()) - 1 - y;
-                if (stateLine >= 0 && static_cast<size_t>(x) < states[static_cast<size_t>(stateLine)].size()) {
-                    char s = states[static_cast<size_t>(stateLine)][static_cast<size_t>(x)];
-                    slot = s == 'c' ? kRopeID : s == 'i' ? kIceID : s == 'f' ? kMochiID : s == 'o' ? kOfudaID : -1;
-                }
-                grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = {id, slot};
-            }
+        StageGrid grid = Grid(rows, states, [this](char symbol) -> std::optional<int> {
+            if (symbol == 'T') return kJellyB;
+            if (symbol == 'K') return bossID;
+            return std::nullopt;
+        });
         main->SetupBoard(grid);
         main->turnLimit = 20;
         ASSERT_EQ(main->puzzleState, PuzzleState::READY);
@@ -64,7 +52,6 @@ protected:
 
     BossBlock* PartAt(int x, int y) const { return BossBlock::Of(main->BlockAt(x, y)); }
 
-    static constexpr int kOfudaID = 5;
     int bossID = 800;
     std::vector<std::pair<int, int>> goalCounts;
 

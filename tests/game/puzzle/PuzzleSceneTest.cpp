@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "OpenPuzzleScreen.h"
 #include "core/World.h"
 #include "foundation/CapturedLog.h"
 #include "foundation/Loggeer.h"
@@ -50,17 +51,11 @@ protected:
             world->Step();
         }
     }
-    // Builds the screen for a stage and runs SceneStart to its end, then Initialize.
     void Open(int stage) {
-        scene = world->Instantiate("PuzzleScene")->GetComponent<PuzzleScene>();
+        OpenPuzzleScreen(*world, stage, [this] { Step(); }, scene);
         ASSERT_NE(scene, nullptr);
-        scene->StageDataID = stage;
         main = scene->puzzleMain.Get();
         ui = scene->ui.Get();
-        eng::RoutineHandle start = scene->StartRoutine(scene->SceneStart());
-        for (int i = 0; i < 2000 && start.IsRunning(); ++i) Step();
-        ASSERT_FALSE(start.IsRunning()) << "the set-up never ended";
-        scene->Initialize();
     }
     // Opens stage 1 and steps into play.
     void Play() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "OpenPuzzleScreen.h"
 #include "FrameDriver.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_Life.h"
@@ -65,17 +66,11 @@ protected:
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 1200) {
         return frames::StepUntil(*world, done, maxFrames, false);
     }
-    // Builds the screen for a stage and runs its set-up as the scene change does.
     void Open(int stage) {
-        scene = world->Instantiate("PuzzleScene")->GetComponent<PuzzleScene>();
+        OpenPuzzleScreen(*world, stage, [this] { Step(); }, scene);
         ASSERT_NE(scene, nullptr);
-        scene->StageDataID = stage;
         main = scene->puzzleMain.Get();
         ui = scene->ui.Get();
-        eng::RoutineHandle start = scene->StartRoutine(scene->SceneStart());
-        for (int i = 0; i < 2000 && start.IsRunning(); ++i) Step();
-        ASSERT_FALSE(start.IsRunning()) << "the set-up never ended";
-        scene->Initialize();
     }
     // Opens stage 1 and steps until the board takes touches.
     void Play() {

@@ -1,3 +1,4 @@
+#include "OpenPuzzleScreen.h"
 #include "PuzzleFixture.h"
 
 #include <memory>
@@ -257,13 +258,9 @@ protected:
 };
 
 TEST_F(Puzzle_GoalBar, TheScreenShowsTheStagesGoalsAndIsWonWhenTheyAreMet) {
-    auto* scene = world->Instantiate("PuzzleScene")->GetComponent<PuzzleScene>();
+    PuzzleScene* scene = nullptr;
+    OpenPuzzleScreen(*world, 1, [this] { Step(); }, scene);
     ASSERT_NE(scene, nullptr);
-    scene->StageDataID = 1;
-    eng::RoutineHandle start = scene->StartRoutine(scene->SceneStart());
-    for (int i = 0; i < 2000 && start.IsRunning(); ++i) Step();
-    ASSERT_FALSE(start.IsRunning());
-    scene->Initialize();
     PuzzleMain* main = scene->puzzleMain.Get();
     PuzzleSceneUI* ui = scene->ui.Get();
     // The help-item step holds the board in LOADING for 0.7 s and a frame.

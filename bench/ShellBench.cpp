@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "core/Log.h"
-#include "foundation/GameApp.h"
-#include "foundation/SaveData.h"
-#include "foundation/SceneManager.h"
-#include "gfx/Engine.h"
+#include "app/GameApp.h"
+#include "foundation/save/SaveData.h"
+#include "foundation/shell/SceneManager.h"
+#include "loop/Engine.h"
 #include "platform/FakeDevice.h"
 #include "platform/Random.h"
 

@@ -8,13 +8,13 @@
 #include <utility>
 
 #include "core/Log.h"
-#include "gfx/DrawList.h"
-#include "gfx/Engine.h"
-#include "gfx/Input.h"
+#include "render/DrawList.h"
+#include "loop/Engine.h"
+#include "input/Input.h"
 #include "platform/Random.h"
-#include "puzzle/PuzzleLayout.h"
-#include "puzzle/PuzzleMain.h"
-#include "puzzle/PuzzleScene.h"
+#include "puzzle/board/PuzzleLayout.h"
+#include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleScene.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "core/Log.h"
-#include "gfx/Engine.h"
+#include "loop/Engine.h"
 #include "platform/Random.h"
-#include "puzzle/PuzzleMain.h"
-#include "puzzle/PuzzleTsumi.h"
+#include "puzzle/board/PuzzleMain.h"
+#include "puzzle/board/PuzzleTsumi.h"
 
 namespace {
 

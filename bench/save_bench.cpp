@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/Log.h"
-#include "foundation/Crypt.h"
-#include "foundation/SaveData.h"
-#include "foundation/UserData.h"
+#include "foundation/save/Crypt.h"
+#include "foundation/save/SaveData.h"
+#include "foundation/save/UserData.h"
 #include "platform/FakeDevice.h"
 #include "platform/Settings.h"
 

@@ -8,7 +8,7 @@
 #include "backend/OnErrorCallback.h"
 #include "core/Object.h"
 #include "core/World.h"
-#include "foundation/Loggeer.h"
+#include "foundation/support/Loggeer.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Resources.h"

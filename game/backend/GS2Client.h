@@ -6,7 +6,7 @@
 
 #include "backend/LoginState.h"
 #include "core/Routine.h"
-#include "foundation/SingletonMonoBehaviour.h"
+#include "foundation/support/SingletonMonoBehaviour.h"
 #include "gamebackend/Client.h"
 
 // The game's only gateway to the hosted backend. One per run, on an object outside every screen.

@@ -6,7 +6,7 @@
 #include "backend/GS2Client.h"
 #include "backend/GS2Data_Life.h"
 #include "backend/GS2DataBank.h"
-#include "foundation/Loggeer.h"
+#include "foundation/support/Loggeer.h"
 
 namespace {
 

@@ -2,7 +2,10 @@
 
 #include "core/Object.h"
 #include "core/World.h"
-#include "foundation/Loggeer.h"
+#include "backend/GS2Client.h"
+#include "foundation/save/UserData.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/support/Loggeer.h"
 
 namespace {
 
@@ -20,6 +23,28 @@ bool Contains(const std::string& text, const char* word) { return text.find(word
 void GS2DataBank::Awake() {
     if (RemoveIfDuplicate()) return;
     MoveToRootNextFrame();
+    registered_ = true;
+    // The foundation's player record and screen change reach the backend through these.
+    UserData::progress = PlayerProgress{
+        .countUpClear = [](bool* counted) { return GS2Data_MainStage::CountUp(counted); },
+        .countUpStars = [](int star) { return GS2Data_MainStage::StarCountUp(star); },
+        .clearedStages = [] { return GS2Data_MainStage::GetClearStage(); },
+        .nextStage = [] { return GS2Data_MainStage::GetNextStage(); },
+        .resetCounters = [] { return GS2Data_MainStage::ResetCounter(); },
+        .spendWallet = [](std::function<void(bool)> done, std::string wallet, int value) {
+            return GS2Client::ConsumeWallet(std::move(done), std::move(wallet), value);
+        },
+    };
+    SceneManager::sceneChangeCheck = [] {
+        if (!GS2Client::IsInitialize()) return;
+        if (GS2DataBank* bank = GS2DataBank::Instance()) bank->CheckBuyState();
+    };
+}
+
+void GS2DataBank::OnDestroy() {
+    if (!registered_) return;
+    UserData::progress = {};
+    SceneManager::sceneChangeCheck = nullptr;
 }
 
 void GS2DataBank::Initialize() {

@@ -7,7 +7,7 @@
 #include "backend/GS2Data_PuzzleItems.h"
 #include "core/Handle.h"
 #include "core/Routine.h"
-#include "foundation/SingletonMonoBehaviour.h"
+#include "foundation/support/SingletonMonoBehaviour.h"
 #include "platform/Json.h"
 
 // The game's cache of the player's data on the backend: every screen reads coins, lives, items
@@ -26,6 +26,7 @@ public:
     bool checkProcessFrag = false;
 
     void Awake() override;
+    void OnDestroy() override;
 
     // One cache component of each kind on this object; a later call keeps them and their data.
     void Initialize();
@@ -40,4 +41,7 @@ public:
 
     // The caches for the --dump document; null without a bank.
     static eng::OrderedJson Dump();
+
+private:
+    bool registered_ = false;
 };

@@ -5,8 +5,8 @@
 
 #include "backend/GS2Data_Coin.h"
 #include "backend/GS2DataBank.h"
-#include "foundation/Loggeer.h"
-#include "foundation/SceneManager.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/shell/SceneManager.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "backend/GS2Client.h"
 #include "backend/GS2DataBank.h"
-#include "foundation/Config.h"
+#include "foundation/support/Config.h"
 
 namespace {
 

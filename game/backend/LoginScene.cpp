@@ -5,12 +5,12 @@
 #include "backend/GS2Client.h"
 #include "backend/GS2DataBank.h"
 #include "core/World.h"
-#include "foundation/Loggeer.h"
-#include "foundation/SceneManager.h"
-#include "foundation/ShellUi.h"
-#include "foundation/UserData.h"
-#include "foundation/Utils.h"
-#include "gfx/Image.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/ui/ShellUi.h"
+#include "foundation/save/UserData.h"
+#include "foundation/support/Utils.h"
+#include "ui/Image.h"
 
 void LoginScene::EnsureBackend(eng::World& world) {
     // Roots of their own: they live for the run, not for this screen.

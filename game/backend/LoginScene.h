@@ -5,8 +5,8 @@
 #include "backend/SettingTakeOver.h"
 #include "core/Handle.h"
 #include "core/Routine.h"
-#include "foundation/SceneBase.h"
-#include "gfx/Text.h"
+#include "foundation/shell/SceneBase.h"
+#include "ui/Text.h"
 
 namespace eng {
 class World;

@@ -4,14 +4,14 @@
 #include <optional>
 
 #include "core/World.h"
-#include "foundation/ClipBoard.h"
-#include "foundation/Loggeer.h"
-#include "foundation/ShellUi.h"
-#include "foundation/TextLanguage.h"
-#include "foundation/UserData.h"
-#include "foundation/Utils.h"
-#include "gfx/Canvas.h"
-#include "gfx/Image.h"
+#include "foundation/ui/ClipBoard.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/ui/ShellUi.h"
+#include "foundation/ui/TextLanguage.h"
+#include "foundation/save/UserData.h"
+#include "foundation/support/Utils.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
 #include "platform/Device.h"
 
 namespace {

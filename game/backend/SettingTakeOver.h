@@ -8,10 +8,10 @@
 #include "core/Handle.h"
 #include "core/Object.h"
 #include "core/Routine.h"
-#include "foundation/ModalBase.h"
-#include "gfx/Button.h"
-#include "gfx/InputField.h"
-#include "gfx/Text.h"
+#include "foundation/ui/ModalBase.h"
+#include "ui/Button.h"
+#include "ui/InputField.h"
+#include "ui/Text.h"
 
 // The take-over dialog. Entry mode takes the id and password of an existing account; info mode
 // shows this account's id and password with a copy button.

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/GameApp.h"
+#include "app/GameApp.h"
 #include "FlowSupport.h"
 #include "platform/Json.h"
 

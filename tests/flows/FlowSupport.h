@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/GameApp.h"
+#include "app/GameApp.h"
 #include "platform/Json.h"
 
 // What every flow test needs: a fresh data folder and a way to read what the game dumped.

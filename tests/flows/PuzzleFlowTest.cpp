@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "foundation/GameApp.h"
+#include "app/GameApp.h"
 #include "FlowSupport.h"
 #include "platform/Json.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/Object.h"
 #include "core/World.h"
-#include "gfx/Input.h"
+#include "input/Input.h"
 
 // Steps a world the way the engine's loop does, for tests that play through the screens.
 namespace frames {

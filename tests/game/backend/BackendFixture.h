@@ -7,7 +7,7 @@
 #include "BackendSandbox.h"
 #include "core/World.h"
 #include "foundation/SaveSandbox.h"
-#include "foundation/UserData.h"
+#include "foundation/save/UserData.h"
 
 // A data folder, fake device and clock, a new player's record and a world with the backend in it.
 class BackendFixture : public ::testing::Test {

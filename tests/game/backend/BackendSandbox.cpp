@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/Config.h"
+#include "foundation/support/Config.h"
 #include "platform/Settings.h"
 
 BackendSandbox::BackendSandbox(eng::World& world, int latencyFrames, std::string database) : world_(world) {

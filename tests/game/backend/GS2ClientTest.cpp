@@ -4,7 +4,7 @@
 
 #include "BackendFixture.h"
 #include "backend/GS2Data_Coin.h"
-#include "foundation/SaveData.h"
+#include "foundation/save/SaveData.h"
 
 namespace {
 

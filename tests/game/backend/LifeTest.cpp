@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "BackendFixture.h"
-#include "foundation/SceneManager.h"
+#include "foundation/shell/SceneManager.h"
 
 namespace {
 

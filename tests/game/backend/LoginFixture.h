@@ -11,12 +11,12 @@
 #include "backend/LoginScene.h"
 #include "backend/SettingTakeOver.h"
 #include "core/World.h"
-#include "foundation/GameApp.h"
+#include "app/GameApp.h"
 #include "foundation/SaveSandbox.h"
-#include "foundation/SceneManager.h"
-#include "foundation/UserData.h"
-#include "gfx/Audio.h"
-#include "gfx/Input.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/save/UserData.h"
+#include "audio/Audio.h"
+#include "input/Input.h"
 #include "platform/Settings.h"
 
 // The whole game started on the login screen, with the backend's database in the data folder so

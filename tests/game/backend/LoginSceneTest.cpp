@@ -4,7 +4,7 @@
 
 #include "LoginFixture.h"
 #include "backend/GS2DataBank.h"
-#include "foundation/Loggeer.h"
+#include "foundation/support/Loggeer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "BackendFixture.h"
-#include "foundation/Config.h"
+#include "foundation/support/Config.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "foundation/Loggeer.h"
-#include "foundation/SaveData.h"
-#include "foundation/UserData.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/save/SaveData.h"
+#include "foundation/save/UserData.h"
 #include "platform/Clock.h"
 #include "platform/FakeDevice.h"
 #include "platform/Settings.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/World.h"
-#include "puzzle/PuzzleScene.h"
+#include "puzzle/screen/PuzzleScene.h"
 
 // Builds the puzzle screen for a stage and runs its set-up as the scene change does (SceneStart
 // to its end, stepped by `step`), then Initialize. `scene` stays null when that fails.

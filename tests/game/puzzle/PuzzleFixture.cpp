@@ -1,13 +1,13 @@
 #include "PuzzleFixture.h"
 
-#include "foundation/Block.h"
-#include "foundation/SlotData.h"
-#include "foundation/Stage.h"
-#include "foundation/StageGenerate.h"
-#include "foundation/UserData.h"
-#include "gfx/Input.h"
+#include "foundation/tables/Block.h"
+#include "foundation/tables/SlotData.h"
+#include "foundation/tables/Stage.h"
+#include "foundation/tables/StageGenerate.h"
+#include "foundation/save/UserData.h"
+#include "input/Input.h"
 #include "platform/Random.h"
-#include "puzzle/PuzzleLayout.h"
+#include "puzzle/board/PuzzleLayout.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/World.h"
-#include "foundation/CapturedLog.h"
-#include "puzzle/PuzzleMain.h"
-#include "puzzle/StageBoardFile.h"
+#include "CapturedLog.h"
+#include "puzzle/board/PuzzleMain.h"
+#include "puzzle/board/StageBoardFile.h"
 
 // Test block ids beyond the shipped ones: a colourless plain block that never matches (the
 // refill of most tests, so cascades stop), a red chain block with 2 hit points and a bottom

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "PuzzleFixture.h"
-#include "foundation/Block.h"
-#include "puzzle/BossBlock.h"
-#include "puzzle/BossBoard.h"
-#include "puzzle/TurnEndEffect.h"
+#include "foundation/tables/Block.h"
+#include "puzzle/board/BossBlock.h"
+#include "puzzle/board/BossBoard.h"
+#include "puzzle/board/TurnEndEffect.h"
 
 // The puzzle fixture with the spreading blocks and bosses installed, a block table that adds
 // a second spreading id and boss rows, and boards set up the way a stage starts (groups and

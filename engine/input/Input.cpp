@@ -1,0 +1,95 @@
+#include "input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace eng {
+
+namespace {
+
+struct Queued {
+    enum class Kind { Pointer, Key, Text };
+    Kind kind;
+    Input::PointerEvent pointer;
+    std::string value;
+};
+
+struct State {
+    std::vector<Queued> queued;
+    std::vector<Input::PointerEvent> pointerEvents;
+    std::vector<std::string> keys;
+    std::string typed;
+    bool held = false;
+    bool textInputWanted = false;
+    Vec2 position;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool Has(Input::PointerEvent::Kind kind) {
+    auto& e = S().pointerEvents;
+    return std::any_of(e.begin(), e.end(), [kind](auto& p) { return p.kind == kind; });
+}
+
+void QueuePointer(Input::PointerEvent::Kind kind, Vec2 p) {
+    S().queued.push_back({Queued::Kind::Pointer, {kind, p}, {}});
+}
+
+}  // namespace
+
+bool Input::GetPointerDown() { return Has(PointerEvent::Kind::Down); }
+bool Input::GetPointerUp() { return Has(PointerEvent::Kind::Up); }
+bool Input::GetPointer() { return S().held; }
+Vec2 Input::PointerPosition() { return S().position; }
+
+bool Input::GetKeyDown(const std::string& name) {
+    auto& k = S().keys;
+    return std::any_of(k.begin(), k.end(), [&](auto& n) { return SameName(n, name); });
+}
+
+std::string Input::TakeTypedText() { return std::exchange(S().typed, {}); }
+
+void Input::BeginFrame() {
+    State& s = S();
+    s.pointerEvents.clear();
+    s.keys.clear();
+    s.typed.clear();
+    auto queued = std::exchange(s.queued, {});
+    for (auto& q : queued) {
+        switch (q.kind) {
+            case Queued::Kind::Pointer:
+                s.pointerEvents.push_back(q.pointer);
+                s.position = q.pointer.position;
+                if (q.pointer.kind == PointerEvent::Kind::Down) s.held = true;
+                if (q.pointer.kind == PointerEvent::Kind::Up) s.held = false;
+                break;
+            case Queued::Kind::Key: s.keys.push_back(std::move(q.value)); break;
+            case Queued::Kind::Text: s.typed += q.value; break;
+        }
+    }
+}
+
+void Input::PointerDown(Vec2 p) { QueuePointer(PointerEvent::Kind::Down, p); }
+void Input::PointerMove(Vec2 p) { QueuePointer(PointerEvent::Kind::Move, p); }
+void Input::PointerUp(Vec2 p) { QueuePointer(PointerEvent::Kind::Up, p); }
+void Input::KeyDown(std::string name) { S().queued.push_back({Queued::Kind::Key, {}, std::move(name)}); }
+void Input::TypeText(std::string text) { S().queued.push_back({Queued::Kind::Text, {}, std::move(text)}); }
+
+void Input::Reset() { S() = State{}; }
+
+const std::vector<Input::PointerEvent>& Input::PointerEvents() { return S().pointerEvents; }
+
+void Input::SetTextInputWanted(bool on) { S().textInputWanted = on; }
+bool Input::TextInputWanted() { return S().textInputWanted; }
+
+}  // namespace eng

@@ -1,0 +1,166 @@
+#include "render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <map>
+
+#include "core/Log.h"
+#include "render/Texture.h"
+#include "platform/Resources.h"
+
+namespace eng {
+
+namespace {
+
+std::map<std::string, SpritePtr>& Cache() {
+    static std::map<std::string, SpritePtr> c;
+    return c;
+}
+
+constexpr std::array<std::string_view, 3> kPictureExtensions{".png", ".jpg", ""};
+
+uint32_t BigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::FromFile(std::filesystem::path file, int width, int height) {
+    auto t = std::shared_ptr<Texture>(new Texture());
+    t->file_ = std::move(file);
+    t->width_ = width;
+    t->height_ = height;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Solid(Color color, int width, int height) {
+    auto t = std::shared_ptr<Texture>(new Texture());
+    t->solid_ = color;
+    t->isSolid_ = true;
+    t->width_ = std::max(1, width);
+    t->height_ = std::max(1, height);
+    return t;
+}
+
+Texture::~Texture() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* Texture::Pixels() {
+    if (surface_ || failed_) return surface_;
+    SDL_Surface* raw = nullptr;
+    if (isSolid_) {
+        raw = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (raw)
+            SDL_FillRect(raw, nullptr,
+                         SDL_MapRGBA(raw->format, Channel(solid_.r), Channel(solid_.g), Channel(solid_.b),
+                                     Channel(solid_.a)));
+    } else {
+        raw = IMG_Load(file_.string().c_str());
+    }
+    if (!raw) {
+        failed_ = true;
+        Log::Error("cannot decode picture " + file_.string() + ": " + IMG_GetError());
+        return nullptr;
+    }
+    surface_ = raw->format->format == SDL_PIXELFORMAT_ARGB8888 ? raw
+                                                                : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (surface_ != raw) SDL_FreeSurface(raw);
+    if (!surface_) {
+        failed_ = true;
+        Log::Error("cannot convert picture " + file_.string() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    // The file may disagree with its header; the pixels win.
+    width_ = surface_->w;
+    height_ = surface_->h;
+    return surface_;
+}
+
+bool ProbeImageSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (in.read(reinterpret_cast<char*>(h), sizeof h) && std::equal(kPng, kPng + 8, h) &&
+        std::equal(h + 12, h + 16, reinterpret_cast<const unsigned char*>("IHDR"))) {
+        width = static_cast<int>(BigEndian32(h + 16));
+        height = static_cast<int>(BigEndian32(h + 20));
+        return width > 0 && height > 0;
+    }
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) return false;
+    width = s->w;
+    height = s->h;
+    SDL_FreeSurface(s);
+    return true;
+}
+
+SpritePtr LoadSprite(const std::string& resourcePath) {
+    auto& cache = Cache();
+    if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
+    // A miss is remembered too, so a missing picture logs once, not every frame.
+    // The check logs the refusal itself.
+    if (!IsSafeResourcePath(resourcePath)) return cache[resourcePath] = nullptr;
+    auto file = ResolveResource(resourcePath, kPictureExtensions);
+    int w = 0, h = 0;
+    if (!file) {
+        Log::Error("no sprite \"" + resourcePath + "\"");
+        return cache[resourcePath] = nullptr;
+    }
+    if (!ProbeImageSize(*file, w, h)) {
+        Log::Error("not a picture: " + file->string());
+        return cache[resourcePath] = nullptr;
+    }
+    auto s = std::make_shared<Sprite>();
+    auto slash = resourcePath.rfind('/');
+    s->name = slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
+    s->texture = Texture::FromFile(*file, w, h);
+    s->rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    s->size = {static_cast<float>(w), static_cast<float>(h)};
+    cache[resourcePath] = s;
+    return s;
+}
+
+SpritePtr CutSprite(const SpritePtr& sheet, Rect pixels, std::string name) {
+    if (!sheet || !sheet->texture) {
+        Log::Error("cannot cut sprite \"" + name + "\" from a missing sheet");
+        return nullptr;
+    }
+    const Rect& r = sheet->rect;
+    float x0 = std::clamp(pixels.x, 0.f, r.w), y0 = std::clamp(pixels.y, 0.f, r.h);
+    float x1 = std::clamp(pixels.x + pixels.w, x0, r.w), y1 = std::clamp(pixels.y + pixels.h, y0, r.h);
+    if (x1 - x0 <= 0 || y1 - y0 <= 0) {
+        Log::Error("sprite \"" + name + "\" cut outside its sheet \"" + sheet->name + "\"");
+        return nullptr;
+    }
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->texture = sheet->texture;
+    s->rect = {r.x + x0, r.y + y0, x1 - x0, y1 - y0};
+    s->size = {x1 - x0, y1 - y0};
+    return s;
+}
+
+SpritePtr MakeSolidSprite(Color color, int w, int h) {
+    auto s = std::make_shared<Sprite>();
+    s->name = "solid";
+    s->texture = Texture::Solid(color, w, h);
+    s->rect = {0, 0, static_cast<float>(s->texture->width()), static_cast<float>(s->texture->height())};
+    s->size = {s->rect.w, s->rect.h};
+    return s;
+}
+
+void ReleaseUnusedResources() {
+    std::erase_if(Cache(), [](auto& entry) { return entry.second.use_count() <= 1; });
+}
+
+size_t CachedSpriteCount() { return Cache().size(); }
+
+}  // namespace eng

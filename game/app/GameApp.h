@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/shell/SceneName.h"
+
+namespace eng {
+class World;
+}
+class SceneManager;
+
+// What the command line asks for (README.md, "Running it").
+struct GameOptions {
+    bool headless = false;
+    // -1 runs until the window is closed.
+    int frames = -1;
+    // "key=value", in command-line order.
+    std::vector<std::string> settings;
+    std::string inputFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+    // NONE starts on the title, as the game does.
+    SceneName scene = SceneName::NONE;
+    int stage = 0;
+    bool help = false;
+};
+
+// The game as a program: settings, seed, engine, the shell, the run and what it writes at the end.
+class GameApp {
+public:
+    // Exit codes: 0 done, 1 the run failed (a file could not be written), 2 a bad command line
+    // or setting.
+    static constexpr int kExitFailure = 1;
+    static constexpr int kExitUsage = 2;
+
+    // `args` without the program name. False with the reason in `error` for a bad command line.
+    static bool ParseCommandLine(const std::vector<std::string>& args, GameOptions& options, std::string& error);
+    static std::string Usage();
+    static int Run(const GameOptions& options);
+
+    // The --dump document: frame, scene, objects and, once it exists, the player record.
+    static nlohmann::ordered_json Dump(eng::World& world);
+    // Registers every template of the game (the shell first, so real screens replace stand-ins).
+    static void RegisterTemplates();
+    // The objects kept for the whole run: the player record, the sound and the scene manager,
+    // whose start-up then runs with the world's first frame. Null when the shell is missing.
+    static SceneManager* BuildGame(eng::World& world);
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include "core/Handle.h"
+#include "core/Routine.h"
+#include "foundation/shell/SceneBase.h"
+#include "foundation/shell/SceneName.h"
+#include "ui/Text.h"
+
+// A titled stand-in for a screen that is not built yet, so the flow can already move: it sets
+// up and tears down in one frame each, and a tap anywhere may lead on to another screen.
+class PlaceholderScene : public SceneBase {
+public:
+    eng::Handle<eng::Text> label;
+    // Where a tap goes once the screen is up; NONE leaves taps to the screen's buttons.
+    SceneName tapScene = SceneName::NONE;
+
+    eng::Routine SceneStart() override;
+    eng::Routine SceneEnd() override;
+    void Update() override;
+};
+
+// The placeholder screen templates, one per SceneName ("TitleScene", "HomeScene", ...).
+// Registered first, so a real screen registered later under the same name replaces its stand-in.
+void RegisterPlaceholderScenes();

@@ -1,0 +1,168 @@
+#include "foundation/shell/SceneManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/World.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/save/SaveData.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/save/UserData.h"
+#include "foundation/support/Utils.h"
+#include "render/Sprite.h"
+#include "platform/Random.h"
+
+namespace {
+const std::string kNoTemplate;
+}  // namespace
+
+void SceneManager::Start() {
+    // The fixed step already runs at Config::FRAME_RATE; there is no other rate to set.
+    StartRoutine(StartUp());
+}
+
+eng::Routine SceneManager::StartUp() {
+    if (SoundManager* sound = SoundManager::Instance()) co_await sound->LoadSoundFile();
+    UserData::InitializeUserData();
+    networkWatcher_ = StartRoutine(NetworkWatcher());
+    if (eng::Object* loading = NowLoadingObj.Get()) loading->SetActive(true);
+    co_await eng::WaitSeconds(kStartUpSeconds);
+    pendingStageID_ = startStageID;
+    SetScene(startSceneName, SceneName::NONE);
+}
+
+const std::string& SceneManager::TemplateOf(SceneName name) const {
+    switch (name) {
+        case SceneName::TITLE: return titleScene;
+        case SceneName::HOME: return homeScene;
+        case SceneName::PUZZLE: return pazzleScene;
+        case SceneName::ADV: return ADVScene;
+        case SceneName::RANKING: return rankingScene;
+        case SceneName::ALBUM: return albumScene;
+        case SceneName::SHOP: return shopScene;
+        case SceneName::LOGIN: return loginScene;
+        case SceneName::NONE: break;
+    }
+    return kNoTemplate;
+}
+
+void SceneManager::SetScene(SceneName next, SceneName after) {
+    if (isSceneLoading) return;
+    // Refused before the flag is set: a change that cannot create its screen would lock the game.
+    const std::string& name = TemplateOf(next);
+    if (name.empty() || !eng::Templates::Has(name)) {
+        Loggeer::ErrorLog(std::string("SetScene: no screen template for ") + ToString(next));
+        return;
+    }
+    if (!isActiveAndEnabled()) {
+        Loggeer::ErrorLog(std::string("SetScene: the scene manager is inactive, ") + ToString(next) + " refused");
+        return;
+    }
+    isSceneLoading = true;
+    currentSceneName = next;
+    nextSceneName = after;
+    change_ = StartRoutine(ChangeScene());
+    if (sceneChangeCheck) sceneChangeCheck();
+    // The record in memory goes into the store first, so the file holds what this change passed.
+    UserData::StoreRecord();
+    SaveData::Save();
+}
+
+void SceneManager::SetstandbyScreen(bool display) {
+    if (StandbyScreen* standby = standbyScreen.Get()) standby->gameObject().SetActive(display);
+}
+
+void SceneManager::PopupCoroutine(const std::string& text) {
+    if (popupText) popupText(text);
+}
+
+eng::Routine SceneManager::ChangeScene() {
+    bool failed = false;
+    try {
+        co_await ChangeSteps(failed);
+    } catch (const std::exception& e) {
+        Loggeer::ErrorLog(std::string("screen change to ") + ToString(currentSceneName) + " failed: " + e.what());
+        failed = true;
+    } catch (...) {
+        Loggeer::ErrorLog(std::string("screen change to ") + ToString(currentSceneName) + " failed");
+        failed = true;
+    }
+    if (failed) {
+        HideOverlays();
+        isSceneLoading = false;
+    }
+}
+
+eng::Routine SceneManager::ChangeSteps(bool& failed) {
+    // Cover in: one picture, drawn at random, hides everything below.
+    if (eng::CanvasGroup* fade = fadeCanvas.Get()) fade->alpha = 1;
+    std::erase_if(fadeObject, [](const eng::Handle<eng::Object>& h) { return !h; });
+    if (!fadeObject.empty()) {
+        // A look, not a rule: the cosmetic stream, so a replay's game draws stay the same.
+        eng::CosmeticRng().ShuffleByKeys(fadeObject);
+        fadeObject[0]->SetActive(true);
+    }
+    co_await eng::WaitSeconds(kCoverSeconds);
+
+    if (eng::Object* loading = NowLoadingObj.Get()) loading->SetActive(true);
+
+    if (SceneBase* old = currentScene.Get()) {
+        co_await old->SceneEnd();
+        if (SceneBase* still = currentScene.Get()) world().Destroy(&still->gameObject());
+        currentScene = {};
+        // The old screen is gone at the end of this frame; its pictures can go after that.
+        world().CallLater(0, [] { eng::ReleaseUnusedResources(); });
+        co_await eng::NextFrame();
+    }
+
+    eng::Object* screen = world().Instantiate(TemplateOf(currentSceneName), sceneRoot.Get());
+    if (!screen) {
+        Loggeer::ErrorLog(std::string("screen change: the template of ") + ToString(currentSceneName) +
+                        " made no object");
+        failed = true;
+        co_return;
+    }
+    if (currentSceneName == SceneName::HOME)
+        if (SoundManager* sound = SoundManager::Instance()) sound->StartBGM("bgm_01", true);
+
+    currentScene = eng::HandleOf(screen->GetComponent<SceneBase>());
+    if (SceneBase* scene = currentScene.Get()) {
+        scene->sceneName = currentSceneName;
+        if (pendingStageID_ > 0) scene->StageDataID = pendingStageID_;
+        pendingStageID_ = 0;
+        if (eng::Canvas* canvas = scene->MainCanvas.Get()) canvas->worldCamera = MainCamera;
+        scene->SetBackGround();
+        co_await scene->SceneStart();
+    }
+
+    if (eng::Object* loading = NowLoadingObj.Get()) loading->SetActive(false);
+
+    // Cover out: 0.05 a frame from this frame on, 20 frames from opaque to gone.
+    for (;;) {
+        eng::CanvasGroup* fade = fadeCanvas.Get();
+        if (fade) fade->alpha -= kFadeStep;
+        if (!fade || fade->alpha <= 0) {
+            if (!fadeObject.empty() && fadeObject[0]) fadeObject[0]->SetActive(false);
+            break;
+        }
+        co_await eng::NextFrame();
+    }
+
+    if (SceneBase* scene = currentScene.Get()) scene->Initialize();
+    isSceneLoading = false;
+}
+
+eng::Routine SceneManager::NetworkWatcher() {
+    for (;;) {
+        if (StandbyScreen* overlay = netWarkConnecting.Get())
+            overlay->gameObject().SetActive(!Utils::IsNetWorkConnect());
+        co_await eng::WaitSeconds(kNetworkCheckSeconds);
+    }
+}
+
+void SceneManager::HideOverlays() {
+    if (eng::Object* loading = NowLoadingObj.Get()) loading->SetActive(false);
+    if (eng::CanvasGroup* fade = fadeCanvas.Get()) fade->alpha = 0;
+    for (auto& cover : fadeObject)
+        if (cover) cover->SetActive(false);
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Handle.h"
+#include "core/Object.h"
+#include "core/Routine.h"
+#include "foundation/shell/SceneBase.h"
+#include "foundation/shell/SceneName.h"
+#include "foundation/support/SingletonMonoBehaviour.h"
+#include "foundation/shell/StandbyScreen.h"
+#include "render/Camera.h"
+#include "ui/CanvasGroup.h"
+
+class ConfirmModal;
+
+// The game's shell: starts the game, owns the one live screen and replaces it behind a cover
+// picture, and carries the overlays every screen shares. Lives for the whole run.
+class SceneManager : public SingletonMonoBehaviour<SceneManager> {
+public:
+    // Seconds of cover before the old screen goes, and the cover's fall in alpha per frame.
+    static constexpr double kCoverSeconds = 1.3;
+    static constexpr float kFadeStep = 0.05f;
+    static constexpr double kStartUpSeconds = 2.0;
+    static constexpr double kNetworkCheckSeconds = 0.05;
+
+    eng::Handle<eng::Object> sceneRoot;
+    // Screen template names, one per SceneName.
+    std::string titleScene;
+    std::string pazzleScene;
+    std::string ADVScene;
+    std::string homeScene;
+    std::string rankingScene;
+    std::string albumScene;
+    std::string shopScene;
+    std::string loginScene;
+    eng::Handle<ConfirmModal> confirmModal;
+    // The toast text widget plugs in here; until it does, a toast shows nothing.
+    std::function<void(const std::string&)> popupText;
+    // Runs at every accepted change, before the save: the backend layer puts its delivery
+    // re-check of purchases here while a session exists.
+    static inline std::function<void()> sceneChangeCheck;
+    eng::Handle<eng::CanvasGroup> fadeCanvas;
+    std::vector<eng::Handle<eng::Object>> fadeObject;
+    eng::Handle<StandbyScreen> standbyScreen;
+    eng::Handle<StandbyScreen> netWarkConnecting;
+    eng::Handle<eng::Object> NowLoadingObj;
+    eng::Handle<eng::Camera> MainCamera;
+    SceneName currentSceneName = SceneName::NONE;
+    SceneName nextSceneName = SceneName::NONE;
+    eng::Handle<SceneBase> currentScene;
+    bool isSceneLoading = false;
+
+    // Where start-up goes, TITLE unless a developer starts on another screen; a positive stage
+    // becomes that screen's StageDataID.
+    SceneName startSceneName = SceneName::TITLE;
+    int startStageID = 0;
+
+    void Start() override;
+
+    // Starts a change to `next` and keeps `after` for SetNextScene. Ignored while a change runs;
+    // refused (logged) for a screen without a template.
+    void SetScene(SceneName next, SceneName after = SceneName::NONE);
+    void SetNextScene() { SetScene(nextSceneName, SceneName::NONE); }
+    void SetstandbyScreen(bool display);
+    void PopupCoroutine(const std::string& text);
+
+    // The template registered for a screen, or "" (NONE, or a field left empty).
+    const std::string& TemplateOf(SceneName name) const;
+
+    eng::Routine StartUp();
+
+private:
+    eng::Routine ChangeScene();
+    eng::Routine ChangeSteps(bool& failed);
+    eng::Routine NetworkWatcher();
+    void HideOverlays();
+
+    eng::RoutineHandle networkWatcher_;
+    eng::RoutineHandle change_;
+    // The start-up's stage for its first screen (a developer start with a stage).
+    int pendingStageID_ = 0;
+};

@@ -1,0 +1,69 @@
+#include "foundation/tables/Localize.h"
+
+#include <optional>
+#include <set>
+
+#include "foundation/support/Loggeer.h"
+#include "foundation/tables/MasterTable.h"
+#include "foundation/save/UserData.h"
+
+namespace {
+
+const TableSchema<LocalizeData>& Schema() {
+    static const TableSchema<LocalizeData> schema = [] {
+        TableSchema<LocalizeData> s(Localize::kResourcePath);
+        s.String("Key", &LocalizeData::Key)
+            .String("J_Text", &LocalizeData::J_Text)
+            .String("E_Text", &LocalizeData::E_Text)
+            .Check([](const LocalizeData& row) { return row.Key.empty() ? std::string("Key is empty") : std::string(); });
+        return s;
+    }();
+    return schema;
+}
+
+std::optional<LocalizeDataList>& Cache() {
+    static std::optional<LocalizeDataList> cache;
+    return cache;
+}
+
+// Lookups keep the first row; a later duplicate is a content slip worth a line in the log.
+LocalizeDataList Checked(std::vector<LocalizeData> rows, const std::string& fileName) {
+    std::set<std::string, std::less<>> seen;
+    for (const LocalizeData& row : rows)
+        if (!seen.insert(row.Key).second)
+            Loggeer::ErrorLog(fileName + ": key \"" + row.Key + "\" appears again; the first row wins");
+    return LocalizeDataList{std::move(rows)};
+}
+
+std::string WithLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const LocalizeDataList& Localize::LocalizeData() {
+    if (!Cache()) Cache() = Checked(Schema().Load(), std::string(kResourcePath) + ".csv");
+    return *Cache();
+}
+
+void Localize::LoadFromCsv(std::string_view csv, const std::string& fileName) {
+    Cache() = Checked(Schema().Parse(csv, fileName), fileName);
+}
+
+void Localize::Release() { Cache().reset(); }
+
+std::string Localize::GetText(const std::string& key) {
+    for (const ::LocalizeData& row : LocalizeData().localizeDataList)
+        if (row.Key == key) return WithLineBreaks(UserData::IsJapaneseLanguage() ? row.J_Text : row.E_Text);
+    return "";
+}

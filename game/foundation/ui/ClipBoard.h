@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+
+// A name, a value and a copy button: the button puts the value on the system clipboard and
+// says so in a toast.
+class ClipBoard : public eng::Component {
+public:
+    static constexpr const char* kCopiedJapanese = "クリップボードにコピーしました";
+    static constexpr const char* kCopiedEnglish = "copy to the clipboard";
+
+    // What is copied (a caption) and the value that is copied.
+    eng::Handle<eng::Text> parameterNameText;
+    eng::Handle<eng::Text> parameterText;
+    eng::Handle<eng::Button> copyButton;
+
+    void Start() override;
+    void Copy();
+};
+
+// Registers "ClipBoard": the caption on the left, the value, and a copy button on the right, in
+// a 780 x 100 box (the confirm dialog's copy row).
+void RegisterClipBoardTemplate();

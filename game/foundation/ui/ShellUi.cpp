@@ -1,0 +1,79 @@
+#include "foundation/ui/ShellUi.h"
+
+#include <memory>
+
+#include "core/Time.h"
+#include "render/Sprite.h"
+
+namespace ShellUi {
+
+eng::Object* Node(eng::World& world, eng::Object* parent, const std::string& name, eng::Vec2 pos, eng::Vec2 size) {
+    eng::Object* o = world.CreateObject(name, parent);
+    o->transform.position = pos;
+    o->transform.size = size;
+    return o;
+}
+
+eng::Object* CanvasRoot(eng::World& world, eng::Object* parent, const std::string& name, const std::string& layer,
+                        int order) {
+    // A root object's position is absolute: the canvas centre; a child sits on its parent's centre.
+    eng::Vec2 centre = parent ? eng::Vec2{} : eng::Vec2{eng::kCanvasWidth / 2, eng::kCanvasHeight / 2};
+    eng::Object* o = Node(world, parent, name, centre, {eng::kCanvasWidth, eng::kCanvasHeight});
+    auto* canvas = o->AddComponent<eng::Canvas>();
+    canvas->sortingLayer = layer;
+    canvas->sortingOrder = order;
+    canvas->overrideSorting = parent != nullptr;
+    return o;
+}
+
+eng::Image* Picture(eng::World& world, eng::Object* parent, const std::string& name, const std::string& sprite,
+                    eng::Vec2 pos, eng::Vec2 size, bool raycast) {
+    auto* image = Node(world, parent, name, pos, size)->AddComponent<eng::Image>();
+    image->sprite = eng::LoadSprite(sprite);
+    image->raycastTarget = raycast;
+    return image;
+}
+
+eng::Image* Framed(eng::World& world, eng::Object* parent, const std::string& name, const std::string& sprite,
+                   eng::Vec2 pos, eng::Vec2 size, float border, bool raycast) {
+    eng::Image* image = Picture(world, parent, name, sprite, pos, size, raycast);
+    if (image->sprite) {
+        // A copy of our own: the cached sprite is shared, its border is not ours to change.
+        auto framed = std::make_shared<eng::Sprite>(*image->sprite);
+        framed->border = {border, border, border, border};
+        image->sprite = std::move(framed);
+        image->sliced = true;
+    }
+    return image;
+}
+
+eng::Image* Fill(eng::World& world, eng::Object* parent, const std::string& name, eng::Color color, eng::Vec2 pos,
+                 eng::Vec2 size, bool raycast) {
+    auto* image = Node(world, parent, name, pos, size)->AddComponent<eng::Image>();
+    image->color = color;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+eng::Text* Label(eng::World& world, eng::Object* parent, const std::string& name, const std::string& text,
+                 eng::Vec2 pos, eng::Vec2 size, int fontSize, eng::Color color) {
+    auto* label = Node(world, parent, name, pos, size)->AddComponent<eng::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    return label;
+}
+
+eng::Button* TextButton(eng::World& world, eng::Object* parent, const std::string& name, const std::string& caption,
+                        eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick) {
+    eng::Image* face = Framed(world, parent, name, "UI/button", pos, size, 48, true);
+    eng::Object* o = &face->gameObject();
+    auto* button = o->AddComponent<eng::Button>();
+    button->onClick.AddListener(std::move(onClick));
+    eng::Text* text = Label(world, o, "Label", caption, {0, -4}, {size.x - 40, size.y - 20}, 46, kPaper);
+    text->bold = true;
+    text->outlineColor = eng::Color::Rgb(0x7a2336, 0.8f);
+    return button;
+}
+
+}  // namespace ShellUi

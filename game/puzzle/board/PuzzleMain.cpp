@@ -1,0 +1,264 @@
+#include "puzzle/board/PuzzleMain.h"
+
+#include "core/World.h"
+#include "foundation/support/Loggeer.h"
+#include "puzzle/board/PuzzleLayout.h"
+
+const char* ToString(PuzzleState state) {
+    switch (state) {
+        case PuzzleState::NONE: return "NONE";
+        case PuzzleState::LOADING: return "LOADING";
+        case PuzzleState::READY: return "READY";
+        case PuzzleState::SWAP: return "SWAP";
+        case PuzzleState::DELETE: return "DELETE";
+        case PuzzleState::FALL: return "FALL";
+        case PuzzleState::TURN_EFFECT: return "TURN_EFFECT";
+        case PuzzleState::BOSS_EFFECT: return "BOSS_EFFECT";
+        case PuzzleState::TURN_END: return "TURN_END";
+        case PuzzleState::ITEM: return "ITEM";
+        case PuzzleState::CLEAR: return "CLEAR";
+        case PuzzleState::FAILED: return "FAILED";
+        case PuzzleState::FAILED_FATAL: return "FAILED_FATAL";
+        case PuzzleState::HELL: return "HELL";
+        case PuzzleState::SHUFFLE: return "SHUFFLE";
+    }
+    return "?";
+}
+
+void PuzzleMain::PuzzleUpdate() {
+    if (!isInitialized) return;
+    switch (puzzleState) {
+        case PuzzleState::READY: UpdateReady(); break;
+        case PuzzleState::SWAP:
+            switch (UpdateSwap()) {
+                case Process::NOW: break;
+                case Process::FAILED: ChangePuzzleState(PuzzleState::READY); break;
+                case Process::COMPLETED: ChangePuzzleState(PuzzleState::DELETE); break;
+            }
+            break;
+        case PuzzleState::DELETE: UpdateDelete(); break;
+        case PuzzleState::FALL:
+            FallBlock();
+            if (!IsBlockMoving()) {
+                DoMatchAll();
+                UpdateIncreaseChunk();
+                ChangePuzzleState(PuzzleState::DELETE);
+            }
+            break;
+        case PuzzleState::TURN_EFFECT:
+            if (!IsBlockMoving()) {
+                ChangePuzzleState(PuzzleState::NONE);
+                SetPuzzleStateAfterTheTime(PuzzleState::TURN_END, kTurnEndDelay);
+            }
+            break;
+        case PuzzleState::BOSS_EFFECT:
+            if (!needBossEffect && !IsBlockMoving()) ChangePuzzleState(PuzzleState::FALL);
+            break;
+        case PuzzleState::TURN_END: UpdateTurnEnd(); break;
+        case PuzzleState::ITEM: InputSwap(); break;
+        default: break;
+    }
+}
+
+void PuzzleMain::UpdateReady() {
+    // Goals before turns: a stage won by its last move is cleared, not failed.
+    if (victoryChecker.CheckVictory()) {
+        ChangePuzzleState(PuzzleState::CLEAR);
+        return;
+    }
+    if (turnLimit <= 0) {
+        ChangePuzzleState(PuzzleState::FAILED);
+        return;
+    }
+    if (!checkTsumi) {
+        int tsumi = CheckTsumi();
+        if (tsumi == 2) {
+            Loggeer::DebugLog("致命的な詰み");
+            ChangePuzzleState(PuzzleState::FAILED_FATAL);
+        } else if (tsumi == 1) {
+            Loggeer::DebugLogTextRed("詰んでます！！！！！！");
+            ChangePuzzleState(PuzzleState::SHUFFLE);
+        }
+        checkTsumi = true;
+    }
+    // A frame whose deadlock test moved the state on starts nothing from its touch.
+    if (puzzleState != PuzzleState::READY) return;
+    if (InputSwap()) ChangePuzzleState(PuzzleState::SWAP);
+}
+
+void PuzzleMain::UpdateDelete() {
+    MakedNumClear();
+    if (BreakListUpdate()) pendingFall_ = true;
+    if (pendingFall_) {
+        if (IsBlockMoving()) return;
+        pendingFall_ = false;
+        UpdateIncreaseChunk();
+        ChangePuzzleState(PuzzleState::NONE);
+        SetPuzzleStateAfterTheTime(PuzzleState::FALL, kFallDelay);
+        return;
+    }
+    // Nothing left to break: the cascade is over.
+    if (needBossEffect)
+        ChangePuzzleState(PuzzleState::BOSS_EFFECT);
+    else
+        ChangePuzzleState(PuzzleState::TURN_EFFECT);
+}
+
+void PuzzleMain::UpdateTurnEnd() {
+    if (!turnStop) {
+        turnLimit -= 1;
+        ui.SetTurnText(turnLimit, true);
+        stageEventController.CheckTrigger(turnLimit);
+    }
+    ui.UpdateStarGauge(score);
+    turnStop = false;
+    ChangePuzzleState(PuzzleState::READY);
+}
+
+void PuzzleMain::ChangePuzzleState(PuzzleState state) {
+    // HELL is final for this board, pending timed changes included.
+    if (puzzleState == PuzzleState::HELL) return;
+    puzzleState = state;
+    switch (state) {
+        case PuzzleState::LOADING: CreateHelpItem(); break;
+        case PuzzleState::READY:
+            checkTsumi = false;
+            ResetInputBlock();
+            break;
+        case PuzzleState::DELETE: pendingFall_ = false; break;
+        case PuzzleState::TURN_EFFECT: CheckTurnEndEffect(); break;
+        case PuzzleState::BOSS_EFFECT: ApplyBossEffect(); break;
+        case PuzzleState::ITEM: ResetInputBlock(); break;
+        case PuzzleState::SHUFFLE: TsumiProcess(); break;
+        default: break;
+    }
+}
+
+void PuzzleMain::SetPuzzleStateAfterTheTime(PuzzleState state, double seconds) {
+    eng::Handle<PuzzleMain> self = HandleAs<PuzzleMain>();
+    world().CallLater(
+        seconds,
+        [self, state] {
+            if (PuzzleMain* m = self.Get()) m->ChangePuzzleState(state);
+        },
+        Token());
+}
+
+void PuzzleMain::ResetInputBlock() {
+    firstBlock.Reset();
+    secondBlock.Reset();
+    selectBlock.Reset();
+}
+
+bool PuzzleMain::IsBlockMoving() const {
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y)
+            if (BlockBase* b = BlockAt(x, y); b && b->IsLeftOrder()) return true;
+    return false;
+}
+
+void PuzzleMain::MakedNumClear() {
+    for (auto& column : slots)
+        for (auto& cell : column)
+            if (BlockSlot* s = cell.Get()) s->makedBlockNum = 0;
+}
+
+BlockSlot* PuzzleMain::SlotAt(int x, int y) const {
+    if (!PuzzleLayout::OnBoard(x, y)) return nullptr;
+    return slots[static_cast<size_t>(x)][static_cast<size_t>(y)].Get();
+}
+
+BlockBase* PuzzleMain::BlockAt(int x, int y) const {
+    BlockSlot* s = SlotAt(x, y);
+    return s ? s->GetBlock() : nullptr;
+}
+
+BlockSlot* PuzzleMain::CellOf(const BlockBase* b) const {
+    if (!b) return nullptr;
+    if (BlockSlot* s = b->GetSlot()) return s;
+    return SlotAt(b->lastX(), b->lastY());
+}
+
+// --- the later rules: an empty slot does what the engine needs to go on.
+
+int PuzzleMain::CheckTsumi() { return hooks.checkTsumi ? hooks.checkTsumi() : 0; }
+
+void PuzzleMain::TsumiProcess() {
+    if (hooks.tsumiProcess)
+        hooks.tsumiProcess();
+    else
+        ChangePuzzleState(PuzzleState::FALL);
+}
+
+void PuzzleMain::CheckTurnEndEffect() {
+    if (hooks.checkTurnEndEffect) hooks.checkTurnEndEffect();
+}
+
+void PuzzleMain::UpdateIncreaseChunk() {
+    if (hooks.updateIncreaseChunk) hooks.updateIncreaseChunk();
+}
+
+void PuzzleMain::CheckNewIncreaseChunk(BlockBase* b) {
+    if (hooks.checkNewIncreaseChunk) hooks.checkNewIncreaseChunk(b);
+}
+
+void PuzzleMain::DeleteIncrease(BlockBase* b) {
+    if (hooks.deleteIncrease) hooks.deleteIncrease(b);
+}
+
+void PuzzleMain::BlockIncrease(BlockBase* b) {
+    if (hooks.blockIncrease) hooks.blockIncrease(b);
+}
+
+void PuzzleMain::SetBigBlockChunk() {
+    if (hooks.setBigBlockChunk) hooks.setBigBlockChunk();
+}
+
+void PuzzleMain::CreateChunkFormation(BlockBase* b) {
+    if (hooks.createChunkFormation) hooks.createChunkFormation(b);
+}
+
+void PuzzleMain::ApplyBossEffect() {
+    if (hooks.applyBossEffect)
+        hooks.applyBossEffect();
+    else
+        needBossEffect = false;
+}
+
+void PuzzleMain::ApplyItemEffect(BlockBase* b, BlockSlot* cell) {
+    if (hooks.applyItemEffect) hooks.applyItemEffect(b, cell);
+}
+
+void PuzzleMain::CreateHelpItem() {
+    if (hooks.createHelpItem) {
+        hooks.createHelpItem();
+        return;
+    }
+    ChangePuzzleState(PuzzleState::READY);
+    stageEventController.CheckTrigger(0);
+}
+
+nlohmann::ordered_json PuzzleMain::DumpBoard() const {
+    nlohmann::ordered_json dump;
+    dump["puzzleState"] = ToString(puzzleState);
+    dump["turnLimit"] = turnLimit;
+    dump["score"] = score;
+    dump["stageID"] = stageID;
+    nlohmann::ordered_json board = nlohmann::ordered_json::array();
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y) {
+            BlockSlot* s = SlotAt(x, y);
+            BlockBase* b = s ? s->GetBlock() : nullptr;
+            eng::Vec2 centre = PuzzleLayout::CellCanvas(x, y);
+            nlohmann::ordered_json cell;
+            cell["x"] = x;
+            cell["y"] = y;
+            cell["block"] = b ? b->GetBlockID() : -1;
+            cell["slot"] = s ? s->SlotID() : -1;
+            cell["cx"] = centre.x;
+            cell["cy"] = centre.y;
+            board.push_back(std::move(cell));
+        }
+    dump["board"] = std::move(board);
+    return dump;
+}

@@ -1,0 +1,206 @@
+#pragma once
+#include <array>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Handle.h"
+#include "core/Math.h"
+#include "core/Object.h"
+#include "core/Routine.h"
+#include "foundation/support/Config.h"
+#include "foundation/support/ObjectPool.h"
+#include "foundation/support/Process.h"
+#include "foundation/support/SingletonMonoBehaviour.h"
+#include "foundation/tables/Stage.h"
+#include "foundation/tables/StageGenerate.h"
+#include "foundation/support/TemplateRef.h"
+#include "puzzle/board/BlockBase.h"
+#include "puzzle/board/BlockSlot.h"
+#include "puzzle/board/PuzzleEnums.h"
+#include "puzzle/board/PuzzleHooks.h"
+#include "puzzle/board/StageBoardFile.h"
+
+// The puzzle engine of one stage: the 9 x 9 board of cells, the blocks lent to them, the turn
+// counter, the score and the PuzzleState machine that the stage screen steps once a frame
+// (PuzzleUpdate) while it is playing. The model changes at once; blocks follow through their
+// orders, and the engine waits until no block in a cell has orders left (IsBlockMoving).
+//
+// Cells are (x, y), x from the left, y from the bottom, 0..8; the top row spawns new blocks.
+// Scans go x outer, y inner, and neighbours right, left, up, down, unless a step says otherwise.
+// Its operations are spread over PuzzleMain*.cpp, one file per step of the game.
+class PuzzleMain : public SingletonMonoBehaviour<PuzzleMain> {
+public:
+    static constexpr int W = Config::FIELD_WIDTH;
+    static constexpr int H = Config::FIELD_HEIGHT;
+    // Where a handled touch "began", so a release without a new press finds nothing.
+    static constexpr eng::Vec2 kFarAway{50000, 50000};
+    static constexpr double kFallDelay = 0.01;
+    static constexpr double kTurnEndDelay = 0.4;
+    // Start-board passes before the padding stops drawing and recolours what is left.
+    static constexpr int kPaddingPasses = 1000;
+
+    eng::Handle<eng::Object> slotParent;
+    eng::Handle<eng::Object> blockParent;
+    eng::Handle<eng::Object> slotStateParent;
+    TemplateRef blockSlot;
+    eng::Handle<ObjectPool> blockPool;
+    VictoryCheckerHooks victoryChecker;
+    StageEventHooks stageEventController;
+    PuzzleUiHooks ui;
+    bool isInitialized = false;
+    // [x][y]
+    std::array<std::array<eng::Handle<BlockSlot>, H>, W> slots;
+    std::deque<BlockRef> breakList;
+    std::vector<std::vector<BlockRef>> increaseChunkList;
+    float blockSize = 110;
+    eng::Vec2 firstPressPos = kFarAway;
+    BlockRef firstBlock;
+    BlockRef secondBlock;
+    BlockRef selectBlock;
+    PuzzleState puzzleState = PuzzleState::READY;
+    int turnLimit = 0;
+    int score = 0;
+    int stageID = 0;
+    StageData stageData;
+    GenerateData generateData;
+    std::vector<std::pair<int, int>> generatePercent;
+    std::vector<std::pair<int, int>> helpItemTarget;
+    bool checkTsumi = false;
+    bool needBossEffect = false;
+    std::vector<BlockRef> bossList;
+    bool turnStop = false;
+
+    // The later rules and the screen plug in here.
+    PuzzleHooks hooks;
+    // Tutorials on screen hold the touch input without touching the state (a count: two may
+    // overlap). A touch made under them starts nothing.
+    int inputHold = 0;
+    bool IsInputHeld() const { return inputHold > 0; }
+    // The stage to play; 0 or less plays the player's next stage (developer starts set it).
+    int playStageID = 0;
+
+    // --- the state machine
+    void PuzzleUpdate();
+    void ChangePuzzleState(PuzzleState state);
+    bool CheckPuzzleState(PuzzleState state) const { return puzzleState == state; }
+    // Applies the state when the time is up, whatever happened meanwhile (never cancelled).
+    void SetPuzzleStateAfterTheTime(PuzzleState state, double seconds);
+    void ResetInputBlock();
+    bool IsBlockMoving() const;
+    void MakedNumClear();
+
+    // --- set-up
+    eng::Routine PuzzleStart();
+    // One cell per frame, then isInitialized.
+    eng::Routine Initialize();
+    // Every cell at once (tests, tools).
+    void CreateAllSlots();
+    // The stage's rows (turns, generation, goals, gauge, events, music) and its board file;
+    // none when the row or the file is missing.
+    std::optional<StageGrid> LoadStageData();
+    // Takes a stage row: turns, generation row, goals, gauge, events, music.
+    void SetStageRow(const StageData& row, int goalStageID, int eventStageID);
+    // Steps 3 to 6 of the set-up: cells and blocks from the grid, padding, bosses, LOADING.
+    void SetupBoard(const StageGrid& grid);
+    void CreateGeneratePercent();
+    int GenerateBlock();
+    // The entry a draw r (0..100) picks: the first whose range holds it, else the last entry.
+    int GenerateBlockFrom(int r) const;
+    BlockBase* CreateBlock(int id, eng::Vec2 localPos);
+    BlockBase* CreateBlock(int id, int x, int y);
+    BlockBase* CreateBlockInSlot(int id, int x, int y);
+    void PaddingRandumBlock();
+
+    // --- touch input, swap, combination
+    Direction GetInput();
+    bool InputSwap();
+    Process UpdateSwap();
+    bool CheckCombineBlock(BlockBase* first, BlockBase* second, Direction direction);
+    // The combined block's id and sound, or 0 when the pair does not combine.
+    static std::pair<int, const char*> CombineResult(BlockEffect first, BlockEffect second);
+
+    // --- matching
+    bool CanMatchBlock(BlockBase* b) const;
+    std::vector<BlockBase*> FindMatchHorizontal(int x, int y) const;
+    std::vector<BlockBase*> FindMatchVertical(int x, int y) const;
+    std::vector<BlockBase*> FindMatchSquare(int x, int y, bool first) const;
+    bool DoMatchPoint(int x, int y);
+    bool DoMatchAll();
+    std::vector<BlockBase*> FindMatchAll() const;
+
+    // --- breaking
+    void BreakBlock(BlockBase* b);
+    // True only when it hit, down-graded or cleared something.
+    bool BreakListUpdate();
+    bool BreakSlot(BlockBase* b);
+    void ApplyBlockEffect(BlockBase* b);
+    void BlockEffectTarget(BlockSlot* cell);
+    bool IsEffectTargetBlock(BlockBase* b);
+    void BreakVertical(BlockBase* block, BlockSlot* cell);
+    void BreakHorizontal(BlockBase* block, BlockSlot* cell);
+    void BreakCross(BlockBase* b);
+    void BreakBomb(BlockBase* b);
+    void BreakMirror(BlockBase* b);
+    void BreakDestroyer(BlockBase* b);
+    void ForcedBreakBlock(BlockBase* b);
+    static BoardShakeForce ShakeStrength(BlockEffect effect);
+
+    // --- falling
+    void FallBlock();
+    BlockSlot* FindFallBlock(int x, int y);
+    void SetBlockPosition(BlockBase* block, int x, int y, bool force);
+
+    // --- the later rules (hooks; see PuzzleHooks)
+    int CheckTsumi();
+    void TsumiProcess();
+    void CheckTurnEndEffect();
+    void UpdateIncreaseChunk();
+    void CheckNewIncreaseChunk(BlockBase* b);
+    void DeleteIncrease(BlockBase* b);
+    void BlockIncrease(BlockBase* b);
+    void SetBigBlockChunk();
+    void CreateChunkFormation(BlockBase* b);
+    void ApplyBossEffect();
+    void ApplyItemEffect(BlockBase* b, BlockSlot* cell);
+    void CreateHelpItem();
+
+    // --- queries
+    BlockSlot* SlotAt(int x, int y) const;
+    // The block linked to the cell, or null (also off the board).
+    BlockBase* BlockAt(int x, int y) const;
+    // The cell a block stands in, or the one it stood in last (a block that broke without a
+    // cell), or null.
+    BlockSlot* CellOf(const BlockBase* b) const;
+
+    // The board for a dump or a script: {"puzzleState", "turnLimit", "score", "stageID",
+    // "board": [{"x", "y", "block" (id or -1), "slot" (state id or -1), "cx", "cy"}]}, cells x
+    // outer, y inner; cx, cy is the cell's centre in canvas units (origin top-left, y down).
+    nlohmann::ordered_json DumpBoard() const;
+
+private:
+    void UpdateReady();
+    void UpdateDelete();
+    void UpdateTurnEnd();
+    void CreateSlot(int x, int y);
+    void ChainReaction(BlockBase* matched);
+    void FreeSpecialCell(int x, int y);
+    void LinkBlock(BlockSlot* cell, BlockBase* b);
+    bool CanJoinMatch(BlockBase* b, ElementType color) const;
+    void RecolourLeftoverMatches();
+    void CombineCompleted(BlockRef first, BlockRef second, int combinedID);
+    void CreateCombineEffect(int x, int y);
+    eng::Routine ReturnHome();
+
+    // A timed change to FALL is owed once the board is still (the DELETE step).
+    bool pendingFall_ = false;
+};
+
+// Builds the board object: layers for cells, blocks and cell states, the block pool and the
+// PuzzleMain on it, at the board's place on the canvas. `parent` may be null.
+PuzzleMain* BuildPuzzleBoard(eng::World& world, eng::Object* parent);
+// Registers "Puzzle/Board", "Puzzle/BlockSlot" and "Puzzle/Block".
+void RegisterPuzzleTemplates();

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Handle.h"
+#include "core/Object.h"
+#include "core/Routine.h"
+#include "foundation/support/Process.h"
+#include "foundation/support/SingletonMonoBehaviour.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "puzzle/board/PuzzleEnums.h"
+
+class BlockSlot;
+class ItemBase;
+class PuzzleMain;
+
+// The item bar of the puzzle screen: one button per in-puzzle item, the selection mask, and the
+// use of the selected item on a cell. A use spends one item from its backend wallet first; the
+// effect and the board change follow only when the withdrawal succeeded.
+class ItemController : public SingletonMonoBehaviour<ItemController> {
+public:
+    using ExitItemEffect = std::function<void()>;
+
+    // How long each item's effect plays before the board changes.
+    static constexpr double kHammerWait = 0.7;
+    static constexpr double kMagatamaWait = 1.0;
+    static constexpr double kJyuzuWait = 0.7;
+    static constexpr double kOmamoriWait = 0.9;
+    static constexpr double kDefaultWait = 1.0;
+    // The effect object outlives the wait so its particles can finish.
+    static constexpr double kEffectLifetime = 3.0;
+
+    eng::Handle<PuzzleMain> puzzleMain;
+    std::vector<eng::Handle<ItemBase>> items;
+    eng::Handle<eng::Object> maskObj;
+    eng::Handle<eng::Image> maskItemImage;
+    eng::Handle<eng::Text> ItemNameText;
+    eng::Handle<eng::Text> ItemDescription;
+    eng::Handle<eng::Object> EffectRoot;
+    ItemState itemState = ItemState::None;
+    Process itemProcess = Process::COMPLETED;
+    // The board change of the running use.
+    ExitItemEffect exitItemEffect;
+
+    void Start() override;
+
+    static std::string GetItemNamespaceName(ItemState state);
+    static const char* GetItemSoundName(ItemState state);
+    static double GetItemWait(ItemState state);
+
+    void UpdateItemNumUI();
+    void ItemCancel();
+    bool CheckItemState(ItemState state) const { return itemState == state; }
+    bool IsItemUsing() const { return itemProcess == Process::NOW; }
+
+    // A click on an item button: selects its item, or deselects it when it is the selected one.
+    void OnItemButton(ItemBase& button);
+    // Spends the selected item, plays its effect, then runs exitItemEffect; on a refused
+    // withdrawal the selection is cancelled and the puzzle goes back to READY.
+    eng::Routine ApplyItemEffect(BlockSlot* slot);
+
+    // The button of an item, or null.
+    ItemBase* ButtonOf(ItemState state) const;
+
+private:
+    void ShowMask(ItemBase& button);
+    void HideMask();
+    void PlaceEffect(eng::Object& effect, ItemState state, int cellX, int cellY) const;
+    // The withdrawal was refused: nothing is given, the player is told, play goes on.
+    void RefuseUse();
+};

@@ -1,0 +1,220 @@
+#include "puzzle/screen/PuzzleScene.h"
+
+#include "core/World.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/save/UserData.h"
+#include "puzzle/dialogs/PuzzleClearModal.h"
+#include "puzzle/screen/PuzzleEffectController.h"
+#include "puzzle/dialogs/PuzzleGameOverModal.h"
+#include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleSceneUI.h"
+#include "puzzle/screen/PuzzleStandInDialog.h"
+
+namespace {
+
+void SetShown(const eng::Handle<eng::Object>& o, bool shown) {
+    if (eng::Object* obj = o.Get()) obj->SetActive(shown);
+}
+
+PuzzleStandInDialog* StandIn(const eng::Handle<eng::Object>& modal) {
+    eng::Object* o = modal.Get();
+    return o ? o->GetComponent<PuzzleStandInDialog>() : nullptr;
+}
+
+}  // namespace
+
+eng::Routine PuzzleScene::SceneStart() {
+    // The buttons are wired by the template; they act only while playing (see OnSettingButton).
+    gameState = GameState::LOADING;
+    if (UserData::hellStageFlag)
+        if (PuzzleSceneUI* u = ui.Get()) SetShown(u->hellEffectObj, true);
+
+    // A hell switch rebuilds this screen for the stage it was playing.
+    if (hellReloadStageID_ > 0) {
+        StageDataID = hellReloadStageID_;
+        hellReloadStageID_ = 0;
+        SetBackGround();
+    }
+    if (PuzzleMain* main = puzzleMain.Get()) main->playStageID = StageDataID > 0 ? StageDataID : 0;
+
+    if (PuzzleEffectController* effects = PuzzleEffectController::Instance()) co_await effects->LoadPuzzleEffect();
+    if (hooks.loadGimmickObject) co_await hooks.loadGimmickObject();
+    if (PuzzleMain* main = puzzleMain.Get()) co_await main->PuzzleStart();
+
+    stageSetUp_ = StageWasSetUp();
+    PuzzleMain* main = puzzleMain.Get();
+    if (PuzzleSceneUI* u = ui.Get(); u && main && stageSetUp_) {
+        u->SetStageText(main->stageID);
+        u->SetScore(main->score);
+    }
+}
+
+eng::Routine PuzzleScene::SceneEnd() { co_await eng::NextFrame(); }
+
+void PuzzleScene::Initialize() {
+    isInit = true;
+    // A stage that could not be set up is on its way home; it never starts play.
+    if (!stageSetUp_) {
+        Loggeer::ErrorLog("PuzzleScene: the stage was not set up; play does not start");
+        return;
+    }
+    gameState = GameState::READY;
+}
+
+bool PuzzleScene::StageWasSetUp() const {
+    PuzzleMain* main = puzzleMain.Get();
+    if (!main || !main->isInitialized) return false;
+    for (int x = 0; x < PuzzleMain::W; ++x)
+        for (int y = 0; y < PuzzleMain::H; ++y)
+            if (main->BlockAt(x, y)) return true;
+    return false;
+}
+
+void PuzzleScene::Update() {
+    switch (gameState) {
+        case GameState::READY:
+            if (PuzzleSceneUI* u = ui.Get()) SetShown(u->hellStartEffectObj, UserData::hellStageFlag);
+            gameState = GameState::PLAY;
+            break;
+        case GameState::PLAY: StepPuzzle(); break;
+        default: break;
+    }
+    // The dialog buttons are out of reach outside play, so closing a dialog never restarts an
+    // ending sequence.
+    SetButtonsInteractable(gameState == GameState::PLAY);
+    if (PuzzleSceneUI* u = ui.Get())
+        if (PuzzleMain* main = puzzleMain.Get()) u->SetScore(main->score);
+}
+
+void PuzzleScene::StepPuzzle() {
+    PuzzleMain* main = puzzleMain.Get();
+    if (!main) return;
+    main->PuzzleUpdate();
+    if (main->CheckPuzzleState(PuzzleState::CLEAR)) {
+        gameState = GameState::CLEAR;
+        StartRoutine(ClearProcess());
+    } else if (main->CheckPuzzleState(PuzzleState::FAILED) || main->CheckPuzzleState(PuzzleState::FAILED_FATAL)) {
+        gameState = GameState::GAMEOVER;
+        StartRoutine(GameOverProcess());
+    } else if (main->CheckPuzzleState(PuzzleState::HELL)) {
+        gameState = GameState::POUSE;
+        StartRoutine(ChangeHellStage(kHellStageWait));
+    }
+}
+
+void PuzzleScene::SetButtonsInteractable(bool on) {
+    PuzzleSceneUI* u = ui.Get();
+    if (!u) return;
+    if (eng::Button* b = u->settingButton.Get()) b->interactable = on;
+    if (eng::Button* b = u->debugButton.Get()) b->interactable = on;
+}
+
+void PuzzleScene::HideEndOfPlayEffects() {
+    if (PuzzleSceneUI* u = ui.Get()) {
+        SetShown(u->hellEffectObj, false);
+        SetShown(u->turnStirUpScreenObj, false);
+    }
+}
+
+eng::Routine PuzzleScene::ClearProcess() {
+    if (hooks.clearTurnBonus) co_await hooks.clearTurnBonus();
+    co_await eng::WaitSeconds(kClearDialogDelay);
+    HideEndOfPlayEffects();
+    PuzzleMain* main = puzzleMain.Get();
+    PuzzleSceneUI* u = ui.Get();
+    int score = main ? main->score : 0;
+    int star = u ? u->star() : 0;
+    int stage = main ? main->stageID : 0;
+    Loggeer::DebugLog("PuzzleClearModal: stage " + std::to_string(stage) + " cleared, score " + std::to_string(score) +
+                      ", stars " + std::to_string(star));
+    eng::Object* clear = u ? u->puzzleClearModal.Get() : nullptr;
+    if (PuzzleClearModal* modal = clear ? clear->GetComponent<PuzzleClearModal>() : nullptr) {
+        modal->scene = HandleAs<PuzzleScene>();
+        modal->Open();
+    } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleClearModal) : nullptr) {
+        d->Open("Stage " + std::to_string(stage) + " complete", score, star);
+    }
+}
+
+eng::Routine PuzzleScene::GameOverProcess() {
+    co_await eng::WaitSeconds(kGameOverDialogDelay);
+    HideEndOfPlayEffects();
+    PuzzleMain* main = puzzleMain.Get();
+    PuzzleSceneUI* u = ui.Get();
+    int score = main ? main->score : 0;
+    bool stuck = main && main->CheckPuzzleState(PuzzleState::FAILED_FATAL);
+    Loggeer::DebugLog("PuzzleGameOverModal: stage " + std::to_string(main ? main->stageID : 0) + " failed (" +
+                      (stuck ? "no move left" : "no turns left") + "), score " + std::to_string(score) +
+                      " (the game-over dialog comes later)");
+    eng::Object* over = u ? u->puzzleGameOverModal.Get() : nullptr;
+    if (PuzzleGameOverModal* modal = over ? over->GetComponent<PuzzleGameOverModal>() : nullptr) {
+        modal->scene = HandleAs<PuzzleScene>();
+        modal->Open();
+    } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleGameOverModal) : nullptr) {
+        d->Open(stuck ? "No moves can be made" : "Out of moves", score, u->star());
+    }
+}
+
+eng::Routine PuzzleScene::ChangeHellStage(float waitTime) {
+    UserData::hellStageFlag = true;
+    if (hooks.applyGimmick)
+        hooks.applyGimmick(kHellGimmick);
+    else
+        Loggeer::DebugLog(std::string("PuzzleScene: gimmick ") + kHellGimmick + " (the gimmicks come later)");
+    co_await eng::WaitSeconds(waitTime);
+    SceneManager* manager = SceneManager::Instance();
+    if (!manager) {
+        Loggeer::ErrorLog("PuzzleScene: no scene manager to reload the stage as its hell variant");
+        co_return;
+    }
+    if (PuzzleMain* main = puzzleMain.Get()) hellReloadStageID_ = main->stageID;
+    manager->SetScene(SceneName::PUZZLE, SceneName::NONE);
+}
+
+void PuzzleScene::OnDebugButton() {
+    if (gameState != GameState::PLAY) return;
+    gameState = GameState::POUSE;
+    OpenStandIn(ui ? ui->debugModal : eng::Handle<eng::Object>(), "the debug window");
+}
+
+void PuzzleScene::OnSettingButton() {
+    if (gameState != GameState::PLAY) return;
+    gameState = GameState::POUSE;
+    OpenStandIn(ui ? ui->settingModal : eng::Handle<eng::Object>(), "the settings dialog");
+}
+
+void PuzzleScene::OpenStandIn(eng::Handle<eng::Object> modal, const char* what) {
+    Loggeer::DebugLog(std::string("PuzzleScene: paused for ") + what + " (it comes later)");
+    PuzzleMain* main = puzzleMain.Get();
+    PuzzleSceneUI* u = ui.Get();
+    if (PuzzleStandInDialog* d = StandIn(modal)) d->Open("PAUSED", main ? main->score : 0, u ? u->star() : 0);
+}
+
+void PuzzleScene::CloseDialog() {
+    if (PuzzleSceneUI* u = ui.Get()) {
+        if (PuzzleStandInDialog* d = StandIn(u->settingModal)) d->Close();
+        if (PuzzleStandInDialog* d = StandIn(u->debugModal)) d->Close();
+    }
+    gameState = GameState::PLAY;
+}
+
+void PuzzleScene::BackHome() {
+    if (SceneManager* manager = SceneManager::Instance()) manager->SetScene(SceneName::HOME, SceneName::NONE);
+}
+
+nlohmann::ordered_json PuzzleScene::DumpPuzzle(eng::World& world) {
+    PuzzleScene* scene = world.FindFirst<PuzzleScene>();
+    if (!scene) return nullptr;
+    PuzzleMain* main = scene->puzzleMain.Get();
+    PuzzleSceneUI* u = scene->ui.Get();
+    nlohmann::ordered_json dump;
+    dump["puzzleState"] = main ? ToString(main->puzzleState) : "NONE";
+    dump["gameState"] = ToString(scene->gameState);
+    dump["turnLimit"] = main ? main->turnLimit : 0;
+    dump["score"] = main ? main->score : 0;
+    dump["stageID"] = main ? main->stageID : 0;
+    dump["star"] = u ? u->star() : 0;
+    dump["board"] = main ? main->DumpBoard()["board"] : nlohmann::ordered_json::array();
+    return dump;
+}

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "ui/CanvasGroup.h"
+#include "render/DrawList.h"
+#include "render/Drawable.h"
+#include "loop/Engine.h"
+#include "render/SpriteRenderer.h"
+#include "ui/Text.h"
+#include "render/TextLayout.h"
+#include "render/Texture.h"
+#include "platform/Resources.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> Order(World& world) {
+    std::vector<std::string> names;
+    for (const auto& item : BuildDrawList(world)) names.push_back(item.object->name());
+    return names;
+}
+
+Object* CanvasRoot(World& w, const std::string& name, const std::string& layer, int order) {
+    Object* o = w.CreateObject(name);
+    auto* c = o->AddComponent<Canvas>();
+    c->sortingLayer = layer;
+    c->sortingOrder = order;
+    return o;
+}
+
+Object* ImageIn(World& w, const std::string& name, Object* parent) {
+    Object* o = w.CreateObject(name, parent);
+    o->AddComponent<Image>();
+    return o;
+}
+
+struct Marker : Component, Drawable {
+    std::optional<SortKey> key;
+    void Draw(DrawContext&) const override {}
+    std::optional<SortKey> DrawSorting() const override { return key; }
+};
+
+TEST(Engine_Render, CanvasesAndSpritesSortByLayerOrderThenHierarchy) {
+    World w;
+    Object* ui = CanvasRoot(w, "ui", "UI", 0);
+    Object* board = CanvasRoot(w, "board", "Default", 5);
+    Object* overlay = CanvasRoot(w, "overlay", "Overlay", -10);
+    Object* low = CanvasRoot(w, "low", "UI", -1);
+    ImageIn(w, "ui.a", ui);
+    // A sprite tied with its canvas on (layer, order) draws after the canvas's whole block.
+    Object* tied = w.CreateObject("ui.sprite", ui);
+    tied->AddComponent<SpriteRenderer>()->sortingLayer = "UI";
+    Object* uiB = ImageIn(w, "ui.b", ui);
+    ImageIn(w, "ui.b.child", uiB);
+    ImageIn(w, "board.a", board);
+    ImageIn(w, "overlay.a", overlay);
+    ImageIn(w, "low.a", low);
+    // A nested canvas without override stays in its parent's block; with it, it sorts alone.
+    Object* nested = w.CreateObject("nested", ui);
+    nested->AddComponent<Canvas>()->sortingOrder = 100;
+    ImageIn(w, "nested.a", nested);
+    Object* popup = w.CreateObject("popup", board);
+    auto* pc = popup->AddComponent<Canvas>();
+    pc->overrideSorting = true;
+    pc->sortingLayer = "UI";
+    pc->sortingOrder = 3;
+    ImageIn(w, "popup.a", popup);
+    // World sprites join the same sort with their own layer and order.
+    Object* block = w.CreateObject("block");
+    auto* sr = block->AddComponent<SpriteRenderer>();
+    sr->sortingLayer = "Puzzle";
+    Object* fx = w.CreateObject("fx", ui);
+    fx->AddComponent<Marker>()->key = Drawable::SortKey{"Overlay", 1};
+    Object* inPlace = w.CreateObject("inPlace", ui);
+    inPlace->AddComponent<Marker>();
+    // Unknown layers read as Default.
+    Object* odd = CanvasRoot(w, "odd", "NoSuchLayer", 6);
+    ImageIn(w, "odd.a", odd);
+
+    EXPECT_EQ(Order(w), (std::vector<std::string>{"board.a", "odd.a", "block", "low.a", "ui.a", "ui.b", "ui.b.child",
+                                                  "nested.a", "inPlace", "ui.sprite", "popup.a", "overlay.a", "fx"}));
+
+    // Inactive objects, disabled components and objects being destroyed draw nothing.
+    uiB->SetActive(false);
+    sr->SetEnabled(false);
+    w.Destroy(overlay);
+    EXPECT_EQ(Order(w), (std::vector<std::string>{"board.a", "odd.a", "low.a", "ui.a", "nested.a", "inPlace",
+                                                  "ui.sprite", "popup.a", "fx"}));
+}
+
+TEST(Engine_Render, CanvasGroupAlphaMultipliesDownTheTree) {
+    World w;
+    Object* root = CanvasRoot(w, "root", "UI", 0);
+    root->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Object* panel = w.CreateObject("panel", root);
+    panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    ImageIn(w, "img", panel);
+    auto list = BuildDrawList(w);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FLOAT_EQ(list[0].alpha, 0.25f);
+    EXPECT_TRUE(list[0].raycastable);
+}
+
+// Reads one pixel of a PNG as 0xRRGGBB.
+uint32_t PixelAt(const std::string& png, int x, int y) {
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw) return 0xdeadbeef;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    uint32_t p = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+    SDL_FreeSurface(s);
+    return p & 0xffffff;
+}
+
+TEST(Engine_Render, HeadlessScreenshotOfARedImageOnBlack) {
+    EngineOptions opt;
+    opt.headless = true;
+    opt.headlessWidth = 108;
+    opt.headlessHeight = 192;
+    Engine engine(opt);
+    World& w = engine.world();
+    Object* root = CanvasRoot(w, "canvas", "UI", 0);
+    Object* red = ImageIn(w, "red", root);
+    red->GetComponent<Image>()->color = {1, 0, 0, 1};
+    red->transform.position = {540, 480};
+    red->transform.size = {1080, 960};
+    // A half-filled horizontal bar: only its left half shows.
+    Object* bar = ImageIn(w, "bar", root);
+    auto* img = bar->GetComponent<Image>();
+    img->color = {0, 0, 1, 1};
+    img->fillAmount = 0.5f;
+    bar->transform.position = {540, 1440};
+    bar->transform.size = {1080, 200};
+    // Text with CJK, tags and an empty one must not disturb the picture.
+    Object* label = w.CreateObject("label", root);
+    label->transform.position = {540, 1800};
+    label->transform.size = {300, 100};
+    label->AddComponent<Text>()->text = "<color=#00ff00>スコア</color> 123 とても長い説明の文章";
+    w.CreateObject("empty", root)->AddComponent<Text>();
+    engine.Step();
+
+    auto path = (std::filesystem::temp_directory_path() / ("engine_render_shot_" + std::to_string(::getpid()) + ".png")).string();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(engine.SaveScreenshot(path));
+    EXPECT_EQ(PixelAt(path, 54, 20), 0xff0000u);   // in the red half
+    EXPECT_EQ(PixelAt(path, 54, 120), 0x000000u);  // the black background
+    EXPECT_EQ(PixelAt(path, 20, 144), 0x0000ffu);  // the bar's filled half
+    EXPECT_EQ(PixelAt(path, 90, 144), 0x000000u);  // its empty half
+    std::filesystem::remove(path);
+}
+
+TEST(Engine_Render, LetterboxBarsAreBlackAndTheCanvasTakesTheCameraColour) {
+    EngineOptions opt;
+    opt.headless = true;
+    opt.headlessWidth = 200;  // wider than 9:16: bars left and right
+    opt.headlessHeight = 160;
+    Engine engine(opt);
+    Object* cam = engine.world().CreateObject("cam");
+    cam->AddComponent<Camera>()->backgroundColor = {1, 1, 1, 1};
+    auto path = (std::filesystem::temp_directory_path() / ("engine_render_bars_" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(engine.SaveScreenshot(path));
+    // The 90 x 160 canvas box starts at x 55.
+    EXPECT_EQ(PixelAt(path, 10, 80), 0x000000u);
+    EXPECT_EQ(PixelAt(path, 100, 80), 0xffffffu);
+    EXPECT_EQ(PixelAt(path, 190, 80), 0x000000u);
+    std::filesystem::remove(path);
+}
+
+TEST(Engine_Render, SpritesLoadByPathDecodeWhenDrawnAndCutFromSheets) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("engine_render_assets_" + std::to_string(::getpid()) + "");
+    fs::create_directories(root / "Pics");
+    // A 4 x 2 sheet: red on the left half, blue on the right.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, 2, 2}, right{2, 0, 2, 2};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (root / "Pics/sheet.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    std::ofstream(root / "Pics/broken.png") << "not a picture";
+    fs::path oldRoot = AssetsRoot();
+    SetAssetsRoot(root);
+    eng::uitest::LogCapture log;
+    size_t cachedBefore = CachedSpriteCount();
+
+    SpritePtr sheet = LoadSprite("Pics/sheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->name, "sheet");
+    EXPECT_EQ(sheet->size, (Vec2{4, 2}));
+    EXPECT_FALSE(sheet->texture->decoded());  // the header gave the size
+    EXPECT_EQ(LoadSprite("Pics/sheet"), sheet);
+    EXPECT_EQ(LoadSprite("Pics/missing"), nullptr);
+    EXPECT_EQ(LoadSprite("Pics/missing"), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);  // a miss logs once
+    EXPECT_EQ(LoadSprite("../Pics/sheet"), nullptr);
+    EXPECT_EQ(LoadSprite("Pics/broken"), nullptr);
+
+    SpritePtr blue = CutSprite(sheet, {2, 0, 10, 10}, "blue");  // clamped to the sheet
+    ASSERT_TRUE(blue);
+    EXPECT_EQ(blue->rect, (Rect{2, 0, 2, 2}));
+    EXPECT_EQ(blue->texture, sheet->texture);
+    EXPECT_EQ(CutSprite(sheet, {5, 5, 1, 1}, "outside"), nullptr);
+    EXPECT_EQ(CutSprite(nullptr, {0, 0, 1, 1}, "none"), nullptr);
+
+    {
+        EngineOptions opt;
+        opt.headless = true;
+        opt.headlessWidth = 108;
+        opt.headlessHeight = 192;
+        Engine engine(opt);
+        Object* canvas = CanvasRoot(engine.world(), "canvas", "UI", 0);
+        Object* pic = ImageIn(engine.world(), "pic", canvas);
+        pic->transform.position = {540, 960};
+        pic->transform.size = {1080, 1920};
+        pic->GetComponent<Image>()->sprite = blue;
+        auto path = (fs::temp_directory_path() / ("engine_render_sprite_" + std::to_string(::getpid()) + ".png")).string();
+        ASSERT_TRUE(engine.SaveScreenshot(path));
+        EXPECT_TRUE(sheet->texture->decoded());
+        EXPECT_EQ(PixelAt(path, 54, 96), 0x0000ffu);
+        fs::remove(path);
+    }
+
+    // The cut keeps the pixels alive, but the cache lets go of what nobody holds.
+    sheet.reset();
+    ReleaseUnusedResources();
+    EXPECT_LE(CachedSpriteCount(), cachedBefore);
+    SpritePtr again = LoadSprite("Pics/sheet");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->texture, blue->texture);
+    EXPECT_EQ(blue->texture->width(), 4);
+    SetAssetsRoot(oldRoot);
+    fs::remove_all(root);
+}
+
+// Every code point is 10 units wide: wrapping is checked without a font.
+float TenEach(std::string_view s, bool) {
+    float w = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) w += 10;
+    return w;
+}
+
+std::vector<std::string> LineTexts(const std::vector<TextLine>& lines) {
+    std::vector<std::string> out;
+    for (auto& l : lines) {
+        std::string s;
+        for (auto& r : l.runs) s += r.text;
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST(Engine_Render, TextWrapsAtSpacesAndBetweenCjkCharacters) {
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"", 100, {}},
+        {"hello world", 100, {"hello", "world"}},
+        {"hello world", 0, {"hello world"}},
+        {"ab  cd", 30, {"ab", "cd"}},
+        {"あいうえお", 30, {"あいう", "えお"}},
+        {"あいう。えお", 30, {"あいう。", "えお"}},  // the full stop never starts a line
+        {"abcdefgh", 30, {"abc", "def", "gh"}},      // a word wider than the line is cut
+        {"a\n\nb", 100, {"a", "", "b"}},
+        {"スコアScore", 60, {"スコア", "Score"}},
+        {"\xff\xfe broken", 100, {"\xff\xfe broken"}},  // stray bytes pass through
+    };
+    for (const auto& c : cases) {
+        auto lines = WrapText(ParseRichText(c.text, Color::White(), true), c.width, TenEach);
+        EXPECT_EQ(LineTexts(lines), c.lines) << c.text;
+        for (auto& l : lines) {
+            if (c.width > 0) {
+                EXPECT_LE(l.width, c.width + 10) << c.text;
+            }
+        }
+    }
+}
+
+TEST(Engine_Render, RichTextTagsColourRuns) {
+    Color base{0.5f, 0.5f, 0.5f, 1};
+    auto runs = ParseRichText("a<color=red>b<color=#00ff0080>c</color>d</color>e<b>f</b><i>g", base, true);
+    ASSERT_EQ(runs.size(), 7u);
+    EXPECT_EQ(runs[0], (TextRun{"a", base, false}));
+    EXPECT_EQ(runs[1], (TextRun{"b", Color::Rgb(0xff0000), false}));
+    EXPECT_EQ(runs[2].text, "c");
+    EXPECT_NEAR(runs[2].color.a, 0.5f, 0.01);
+    EXPECT_EQ(runs[3], (TextRun{"d", Color::Rgb(0xff0000), false}));
+    EXPECT_EQ(runs[4], (TextRun{"e", base, false}));
+    EXPECT_EQ(runs[5], (TextRun{"f", base, true}));
+    // Unknown tags stay as written.
+    EXPECT_EQ(runs[6], (TextRun{"<i>g", base, false}));
+    // A stray close tag, a bad colour and plain mode.
+    EXPECT_EQ(ParseRichText("</color>x<color=nope>y", base, true).front().text, "x<color=nope>y");
+    EXPECT_EQ(ParseRichText("<b>x</b>", base, false).front().text, "<b>x</b>");
+}
+
+}  // namespace

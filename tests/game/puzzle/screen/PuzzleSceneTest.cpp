@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "OpenPuzzleScreen.h"
+#include "core/World.h"
+#include "CapturedLog.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/SaveSandbox.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/shell/ShellTemplates.h"
+#include "foundation/tables/Stage.h"
+#include "foundation/save/UserData.h"
+#include "input/Input.h"
+#include "platform/Random.h"
+#include "puzzle/dialogs/PuzzleClearModal.h"
+#include "puzzle/dialogs/PuzzleGameOverModal.h"
+#include "puzzle/board/PuzzleLayout.h"
+#include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleScene.h"
+#include "puzzle/screen/PuzzleSceneUI.h"
+#include "puzzle/screen/PuzzleStandInDialog.h"
+
+namespace {
+
+// The real screen template on the shipped tables and stage files, its set-up run as the scene
+// change runs it; or, for the hell switch, the whole shell started on the puzzle.
+class Puzzle_Scene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::World::SetCurrent(world.get());
+        eng::Input::Reset();
+        eng::GameRng().Seed(4242);
+        UserData::hellStageFlag = false;
+        Loggeer::ResetForTest();
+        RegisterPuzzleScene();
+    }
+    void TearDown() override {
+        world.reset();
+        eng::Input::Reset();
+        UserData::hellStageFlag = false;
+        Stage::Release();
+        eng::World::SetCurrent(nullptr);
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            eng::Input::BeginFrame();
+            world->Step();
+        }
+    }
+    void Open(int stage) {
+        OpenPuzzleScreen(*world, stage, [this] { Step(); }, scene);
+        ASSERT_NE(scene, nullptr);
+        main = scene->puzzleMain.Get();
+        ui = scene->ui.Get();
+    }
+    // Opens stage 1 and steps into play.
+    void Play() {
+        Open(1);
+        // The help-item step holds the board in LOADING for 0.7 s and a frame.
+        for (int i = 0; i < 120 && !main->CheckPuzzleState(PuzzleState::READY); ++i) Step();
+        ASSERT_EQ(scene->gameState, GameState::PLAY);
+        ASSERT_EQ(main->puzzleState, PuzzleState::READY);
+    }
+    void SwipeDown(int x, int y) {
+        eng::Vec2 from = PuzzleLayout::CellCanvas(x, y);
+        eng::Input::PointerDown(from);
+        Step();
+        eng::Input::PointerUp(from + eng::Vec2{0, PuzzleLayout::kBlockSize});
+        Step();
+    }
+    static bool Shown(const eng::Handle<eng::Object>& o) { return o && o->activeInHierarchy(); }
+    PuzzleStandInDialog* Dialog(const eng::Handle<eng::Object>& o) const { return o->GetComponent<PuzzleStandInDialog>(); }
+    static int LogsWith(const std::string& part) {
+        int n = 0;
+        for (const std::string& line : Loggeer::logList) n += line.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    CapturedLog log;
+    std::unique_ptr<eng::World> world = std::make_unique<eng::World>();
+    PuzzleScene* scene = nullptr;
+    PuzzleMain* main = nullptr;
+    PuzzleSceneUI* ui = nullptr;
+};
+
+TEST_F(Puzzle_Scene, SetUpGoesFromLoadingToReadyAndPlaysTheNextFrame) {
+    scene = world->Instantiate("PuzzleScene")->GetComponent<PuzzleScene>();
+    EXPECT_EQ(scene->gameState, GameState::NONE);
+    EXPECT_EQ(scene->StageDataID, -1);
+    scene->StageDataID = 1;
+    eng::RoutineHandle start = scene->StartRoutine(scene->SceneStart());
+    EXPECT_EQ(scene->gameState, GameState::LOADING);
+    for (int i = 0; i < 2000 && start.IsRunning(); ++i) Step();
+    EXPECT_EQ(scene->gameState, GameState::LOADING) << "still under the cover";
+    scene->Initialize();
+    EXPECT_TRUE(scene->IsInitialized());
+    EXPECT_EQ(scene->gameState, GameState::READY);
+    Step();
+    EXPECT_EQ(scene->gameState, GameState::PLAY);
+
+    PuzzleMain* m = scene->puzzleMain.Get();
+    EXPECT_EQ(m->stageID, 1);
+    EXPECT_EQ(m->turnLimit, Stage::GetData(1)->turnLimit);
+    EXPECT_EQ(scene->ui->turnText->text, std::to_string(m->turnLimit));
+    EXPECT_EQ(scene->ui->stageText->text, "STAGE 1");
+    EXPECT_EQ(scene->ui->starBorder, Stage::GetData(1)->starBorder);
+}
+
+TEST_F(Puzzle_Scene, AStageOfExactlyTenTurnsWarnsAtOnce) {
+    Stage::LoadFromCsv(
+        "stageID,stageNameKey,puzzleDataFile,generateDataKey,turnLimit,starBorder,bgm_file,backGroundFile,"
+        "charaAnimKey,clearRewardKey,ADVFileName\n"
+        "1,AREA_01,stage_001,gen_4colors,10,6000,bgm_02,bg_shrine,chara_kao,Stage_1,\n");
+    Open(1);
+    EXPECT_EQ(ui->turnText->text, "10");
+    Step(12);
+    EXPECT_TRUE(Shown(ui->turnStirUpObj));
+    EXPECT_TRUE(Shown(ui->turnStirUpScreenObj));
+}
+
+TEST_F(Puzzle_Scene, ThePuzzleIsNotSteppedWhilePausedAndGoesOnWhereItStopped) {
+    Play();
+    // R R B on the bottom row with an R above the B: swiping it down makes a line of three.
+    main->CreateBlockInSlot(1, 0, 0);
+    main->CreateBlockInSlot(1, 1, 0);
+    main->CreateBlockInSlot(2, 2, 0);
+    main->CreateBlockInSlot(1, 2, 1);
+    SwipeDown(2, 1);
+    ASSERT_EQ(main->puzzleState, PuzzleState::SWAP);
+
+    scene->OnSettingButton();
+    EXPECT_EQ(scene->gameState, GameState::POUSE);
+    EXPECT_TRUE(Dialog(ui->settingModal)->IsOpen());
+    Step(60);
+    EXPECT_EQ(main->puzzleState, PuzzleState::SWAP) << "the engine stands still";
+    EXPECT_FALSE(main->IsBlockMoving()) << "the blocks' own motion runs on";
+    EXPECT_EQ(main->score, 0);
+    scene->OnDebugButton();
+    EXPECT_FALSE(Dialog(ui->debugModal)->IsOpen()) << "the buttons act only during play";
+
+    scene->CloseDialog();
+    EXPECT_FALSE(Dialog(ui->settingModal)->IsOpen());
+    EXPECT_EQ(scene->gameState, GameState::PLAY);
+    Step();
+    EXPECT_EQ(main->puzzleState, PuzzleState::DELETE);
+    Step();
+    EXPECT_GT(main->score, 0);
+}
+
+TEST_F(Puzzle_Scene, ClearShowsTheTurnBonusFirstAndTheDialogASecondAndAHalfAfterIt) {
+    bool bonusEnded = false;
+    Play();
+    uint64_t bonusEnd = 0;
+    scene->hooks.clearTurnBonus = [&]() -> eng::Routine {
+        co_await eng::WaitFrames(30);
+        bonusEnd = world->frameCount();
+        bonusEnded = true;
+    };
+    main->victoryChecker.checkVictory = [] { return true; };
+    ui->turnStirUpScreenObj->SetActive(true);
+    Step();
+    EXPECT_EQ(main->puzzleState, PuzzleState::CLEAR);
+    EXPECT_EQ(scene->gameState, GameState::CLEAR);
+    EXPECT_FALSE(ui->settingButton->interactable);
+    scene->OnSettingButton();
+    EXPECT_EQ(scene->gameState, GameState::CLEAR) << "no dialog can send an ending back to play";
+
+    eng::Object* clear = ui->puzzleClearModal.Get();
+    ASSERT_NE(clear->GetComponent<PuzzleClearModal>(), nullptr) << "the clear dialog, not a stand-in";
+    while (!bonusEnded) Step();
+    while (!clear->activeSelf() && world->frameCount() < bonusEnd + 200) Step();
+    EXPECT_EQ(world->frameCount() - bonusEnd, 90u) << "1.5 s after the bonus";
+    EXPECT_FALSE(Shown(ui->turnStirUpScreenObj));
+    EXPECT_EQ(LogsWith("PuzzleClearModal: stage 1 cleared"), 1);
+    Step(120);
+    EXPECT_EQ(LogsWith("PuzzleClearModal: stage 1 cleared"), 1) << "the sequence runs once";
+}
+
+TEST_F(Puzzle_Scene, GameOverHidesTheHellEffectAndTheWarningTintBeforeItsDialog) {
+    struct Case {
+        const char* name;
+        PuzzleState ending;
+    };
+    for (Case c : {Case{"no turns left", PuzzleState::FAILED}, Case{"no move left", PuzzleState::FAILED_FATAL}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        world = std::make_unique<eng::World>();
+        SetUp();
+        UserData::hellStageFlag = true;
+        Play();
+        EXPECT_TRUE(Shown(ui->hellEffectObj)) << "shown for the whole hell stage";
+        EXPECT_TRUE(Shown(ui->hellStartEffectObj)) << "shown when play starts";
+        ui->turnStirUpScreenObj->SetActive(true);
+        if (c.ending == PuzzleState::FAILED) {
+            main->turnLimit = 0;
+        } else {
+            main->hooks.checkTsumi = [] { return 2; };
+            main->checkTsumi = false;
+        }
+        Step();
+        EXPECT_EQ(main->puzzleState, c.ending);
+        EXPECT_EQ(scene->gameState, GameState::GAMEOVER);
+        eng::Object* over = ui->puzzleGameOverModal.Get();
+        ASSERT_NE(over->GetComponent<PuzzleGameOverModal>(), nullptr) << "the game-over dialog, not a stand-in";
+        Step(29);
+        EXPECT_FALSE(over->activeSelf());
+        EXPECT_TRUE(Shown(ui->hellEffectObj));
+        Step(1);
+        EXPECT_TRUE(over->activeSelf()) << "0.5 s after the end";
+        EXPECT_FALSE(Shown(ui->hellEffectObj));
+        EXPECT_FALSE(Shown(ui->turnStirUpScreenObj));
+        EXPECT_FALSE(over->GetComponent<PuzzleGameOverModal>()->isReturnGame) << "a hell stage has no continue";
+        EXPECT_EQ(LogsWith("PuzzleGameOverModal: stage 1 failed"), 1);
+    }
+}
+
+TEST_F(Puzzle_Scene, AStageThatCouldNotBeSetUpNeverStartsPlay) {
+    Open(54321);
+    EXPECT_TRUE(scene->IsInitialized());
+    Step(10);
+    EXPECT_NE(scene->gameState, GameState::PLAY);
+    EXPECT_EQ(log.ErrorsWith("the stage was not set up"), 1);
+}
+
+TEST_F(Puzzle_Scene, AHellBlockPausesAtOnceAndTheSameStageReloadsAsItsHellVariant) {
+    world.reset();
+    world = std::make_unique<eng::World>();
+    eng::World::SetCurrent(world.get());
+    SaveSandbox sandbox;
+    RegisterShellTemplates();
+    RegisterPuzzleScene();
+    world->CreateObject("UserData")->AddComponent<UserData>();
+    SceneManager* manager = world->Instantiate("SceneManager")->GetComponent<SceneManager>();
+    manager->startSceneName = SceneName::PUZZLE;
+    manager->startStageID = 3;
+    auto current = [&] { return dynamic_cast<PuzzleScene*>(manager->currentScene.Get()); };
+    for (int i = 0; i < 1200 && !(current() && current()->gameState == GameState::PLAY); ++i) Step();
+    PuzzleScene* first = current();
+    ASSERT_NE(first, nullptr);
+    eng::Handle<PuzzleScene> firstScreen = eng::HandleOf(first);
+    ASSERT_EQ(first->puzzleMain->stageID, 3);
+    EXPECT_FALSE(Shown(first->ui->hellEffectObj));
+
+    std::string gimmick;
+    first->hooks.applyGimmick = [&](const std::string& name) { gimmick = name; };
+    first->puzzleMain->ChangePuzzleState(PuzzleState::HELL);
+    Step();
+    EXPECT_EQ(first->gameState, GameState::POUSE);
+    EXPECT_TRUE(UserData::hellStageFlag);
+    EXPECT_EQ(gimmick, "Gimmick_Kao2Hell");
+    Step(389);
+    EXPECT_FALSE(manager->isSceneLoading);
+    Step(1);
+    EXPECT_TRUE(manager->isSceneLoading) << "6.5 s later the screen is rebuilt";
+
+    for (int i = 0; i < 1200 && (firstScreen || !current()); ++i) Step();
+    PuzzleScene* second = current();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(Shown(second->ui->hellEffectObj)) << "from the start of the set-up";
+    for (int i = 0; i < 1200 && second->gameState != GameState::PLAY; ++i) Step();
+    EXPECT_EQ(second->puzzleMain->stageID, 3) << "the same stage";
+    EXPECT_TRUE(Shown(second->ui->hellStartEffectObj));
+    world.reset();
+}
+
+}  // namespace

@@ -1,8 +1,8 @@
-#include "foundation/Utils.h"
+#include "foundation/support/Utils.h"
 
 #include "core/World.h"
-#include "foundation/Loggeer.h"
-#include "foundation/UserData.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/save/UserData.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Random.h"

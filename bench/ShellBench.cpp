@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "core/Log.h"
 #include "app/GameApp.h"
+#include "core/Log.h"
 #include "foundation/save/SaveData.h"
 #include "foundation/shell/SceneManager.h"
 #include "loop/Engine.h"

@@ -23,8 +23,7 @@ struct Bench {
     std::unique_ptr<Client> client;
     GameSession session;
 
-    explicit Bench(const std::string& path)
-    {
+    explicit Bench(const std::string& path) {
         std::string error;
         auto master = MasterData::Load(std::string(PUZZLE_ASSETS_DIR) + "/Backend/master.json", &error);
         if (!master) throw std::runtime_error(error);
@@ -47,8 +46,7 @@ struct Bench {
     }
 
     template <class T, class Call>
-    T Await(Call&& call)
-    {
+    T Await(Call&& call) {
         std::optional<T> out;
         call([&out](const Result<T>& r) {
             if (!r.IsOk()) throw std::runtime_error(r.error->FullText());
@@ -59,8 +57,7 @@ struct Bench {
     }
 };
 
-void BM_WalletReads(benchmark::State& state)
-{
+void BM_WalletReads(benchmark::State& state) {
     Bench b(":memory:");
     for (auto _ : state) {
         b.client->GetWallet(b.session, "coin", 2, [](const Result<Wallet>& r) { benchmark::DoNotOptimize(r.result); });
@@ -70,8 +67,7 @@ void BM_WalletReads(benchmark::State& state)
 }
 BENCHMARK(BM_WalletReads);
 
-void BM_CounterCountUps(benchmark::State& state)
-{
+void BM_CounterCountUps(benchmark::State& state) {
     Bench b(":memory:");
     for (auto _ : state) {
         b.client->CountUp(b.session, "MainStageLimit", "MainStageLimit", "ClearStarCount", 0, 20,
@@ -83,8 +79,7 @@ void BM_CounterCountUps(benchmark::State& state)
 BENCHMARK(BM_CounterCountUps);
 
 // One reward exchange and the run of its stamp sheet per iteration; items are sheets run.
-void RunSheets(benchmark::State& state, const std::string& path)
-{
+void RunSheets(benchmark::State& state, const std::string& path) {
     Bench b(path);
     for (auto _ : state) {
         auto issue = b.Await<StampSheetIssue>([&](auto cb) {
@@ -100,19 +95,14 @@ void RunSheets(benchmark::State& state, const std::string& path)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_StampSheetRuns(benchmark::State& state)
-{
-    RunSheets(state, ":memory:");
-}
+void BM_StampSheetRuns(benchmark::State& state) { RunSheets(state, ":memory:"); }
 BENCHMARK(BM_StampSheetRuns);
 
-void BM_StampSheetRunsOnFile(benchmark::State& state)
-{
+void BM_StampSheetRunsOnFile(benchmark::State& state) {
     const auto path =
         std::filesystem::temp_directory_path() / ("backend-bench-" + std::to_string(::getpid()) + ".sqlite3");
     RunSheets(state, path.string());
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(path.string() + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }
 BENCHMARK(BM_StampSheetRunsOnFile);
 

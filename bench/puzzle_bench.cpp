@@ -8,13 +8,13 @@
 #include <utility>
 
 #include "core/Log.h"
-#include "render/DrawList.h"
-#include "loop/Engine.h"
 #include "input/Input.h"
+#include "loop/Engine.h"
 #include "platform/Random.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleScene.h"
+#include "render/DrawList.h"
 
 namespace {
 
@@ -98,8 +98,7 @@ struct PuzzleScreen {
                     std::swap(ids[x][y], ids[x2][y2]);
                     bool match = InLine(ids, x, y) || InLine(ids, x2, y2);
                     std::swap(ids[x][y], ids[x2][y2]);
-                    if (match)
-                        return std::make_pair(PuzzleLayout::CellCanvas(x, y), PuzzleLayout::CellCanvas(x2, y2));
+                    if (match) return std::make_pair(PuzzleLayout::CellCanvas(x, y), PuzzleLayout::CellCanvas(x2, y2));
                 }
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y)

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <map>
 
+#include "audio/AudioFormat.h"
+#include "audio/AudioMixer.h"
 #include "core/Log.h"
 #include "core/Object.h"
 #include "core/World.h"
-#include "audio/AudioFormat.h"
-#include "audio/AudioMixer.h"
 #include "platform/Resources.h"
 
 namespace eng {
@@ -195,8 +195,10 @@ void AudioSource::Sync() {
     }
     if (loop) loopSeenAt_ = Now();
     if (vol != appliedVolume_) {
-        if (channel_ == kMusicChannel) AudioMixer::SetMusicVolume(vol);
-        else if (channel_ >= 0) AudioMixer::SetEffectVolume(channel_, vol);
+        if (channel_ == kMusicChannel)
+            AudioMixer::SetMusicVolume(vol);
+        else if (channel_ >= 0)
+            AudioMixer::SetEffectVolume(channel_, vol);
         appliedVolume_ = vol;
     }
 }

@@ -33,8 +33,7 @@ constexpr size_t kOggPageHeader = 27;
 AudioFileInfo ReadWavInfo(std::istream& in, uint64_t fileSize) {
     unsigned char head[12];
     if (fileSize < 12 || !ReadAt(in, 0, head, 12)) return Fail("too short for a WAV header");
-    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
-        return Fail("not a RIFF/WAVE file");
+    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return Fail("not a RIFF/WAVE file");
 
     AudioFileInfo info;
     uint32_t byteRate = 0;

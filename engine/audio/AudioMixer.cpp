@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "core/Log.h"
 #include "audio/Audio.h"
+#include "core/Log.h"
 
 namespace eng {
 namespace {

@@ -24,7 +24,10 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
-    void Reset() { target_ = nullptr; token_.reset(); }
+    void Reset() {
+        target_ = nullptr;
+        token_.reset();
+    }
 
 private:
     template <typename U>

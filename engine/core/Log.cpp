@@ -1,8 +1,8 @@
 #include "core/Log.h"
 
 #include <cstdio>
-#include <utility>
 #include <mutex>
+#include <utility>
 
 namespace eng::Log {
 namespace {

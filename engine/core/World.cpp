@@ -251,7 +251,8 @@ void World::RunRoutines() {
 }
 
 void World::ReapTasks() {
-    std::erase_if(tasks_, [](const std::shared_ptr<RoutineTask>& t) { return (t->finished || t->stopped) && !t->running; });
+    std::erase_if(tasks_,
+                  [](const std::shared_ptr<RoutineTask>& t) { return (t->finished || t->stopped) && !t->running; });
 }
 
 void World::FlushDestroy() {
@@ -259,15 +260,16 @@ void World::FlushDestroy() {
         if (Object* o = pendingDestroy_[i].Get()) DestroyTree(o);
     pendingDestroy_.clear();
     // Components destroyed on their own leave their objects now.
-    if (componentsDirty_) for (auto& root : roots_) {
-        std::vector<Object*> stack{root.get()};
-        while (!stack.empty()) {
-            Object* o = stack.back();
-            stack.pop_back();
-            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-            for (auto& ch : o->children_) stack.push_back(ch.get());
+    if (componentsDirty_)
+        for (auto& root : roots_) {
+            std::vector<Object*> stack{root.get()};
+            while (!stack.empty()) {
+                Object* o = stack.back();
+                stack.pop_back();
+                std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+                for (auto& ch : o->children_) stack.push_back(ch.get());
+            }
         }
-    }
     componentsDirty_ = false;
     if (components_.size() > 64) {
         size_t dead = std::count_if(components_.begin(), components_.end(), [](auto& h) { return !h; });

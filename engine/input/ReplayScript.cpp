@@ -36,7 +36,7 @@ std::string ParseLine(std::string_view line, ReplayEvent& e) {
     if (!Number(Word(line), e.frame)) return "a frame number comes first";
     std::string_view verb = Word(line);
     if (verb == "down" || verb == "move" || verb == "up") {
-        e.kind = verb == "down" ? ReplayEvent::Kind::Down
+        e.kind = verb == "down"   ? ReplayEvent::Kind::Down
                  : verb == "move" ? ReplayEvent::Kind::Move
                                   : ReplayEvent::Kind::Up;
         if (!Number(Word(line), e.position.x) || !Number(Word(line), e.position.y))
@@ -74,8 +74,8 @@ std::vector<ReplayEvent> ParseReplayScript(const std::string& text) {
         ReplayEvent e;
         std::string why = ParseLine(line, e);
         if (!why.empty()) {
-            Log::Warning("input script line " + std::to_string(number) + " skipped (" + why + "): " +
-                         std::string(line));
+            Log::Warning("input script line " + std::to_string(number) + " skipped (" + why +
+                         "): " + std::string(line));
             continue;
         }
         events.push_back(std::move(e));

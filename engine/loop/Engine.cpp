@@ -3,13 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "audio/Audio.h"
 #include "core/Log.h"
 #include "core/Time.h"
-#include "audio/Audio.h"
-#include "render/Camera.h"
 #include "input/Input.h"
-#include "render/Renderer.h"
 #include "platform/Files.h"
+#include "render/Camera.h"
+#include "render/Renderer.h"
 
 namespace eng {
 

@@ -38,9 +38,7 @@ UtcClock& CurrentClock() {
 
 void SetCurrentClock(UtcClock* clock) { Override() = clock; }
 
-int64_t UnixSeconds(UtcTime t) {
-    return std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count();
-}
+int64_t UnixSeconds(UtcTime t) { return std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count(); }
 
 UtcTime FromUnixSeconds(int64_t seconds) { return UtcTime(std::chrono::seconds(seconds)); }
 

@@ -18,8 +18,7 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)
 const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 // One pass of AES-128-CBC over whole blocks, padding off.
-std::optional<std::string> RunCipher(std::string_view input, std::string_view key, std::string_view iv,
-                                     bool encrypt) {
+std::optional<std::string> RunCipher(std::string_view input, std::string_view key, std::string_view iv, bool encrypt) {
     if (key.size() != kAesBlockSize || iv.size() != kAesBlockSize) {
         Log::Error("AES-128-CBC needs a 16-byte key and IV");
         return std::nullopt;
@@ -78,8 +77,7 @@ std::string Base64Encode(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size(); i += 3) {
         size_t n = std::min<size_t>(3, bytes.size() - i);
         uint32_t v = 0;
-        for (size_t k = 0; k < 3; ++k)
-            v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 3; ++k) v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
         for (size_t k = 0; k < 4; ++k) out += k <= n ? kAlphabet[(v >> (18 - 6 * k)) & 63] : '=';
     }
     return out;

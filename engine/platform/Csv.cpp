@@ -25,8 +25,8 @@ bool Fail(std::string* error, int line, const std::string& why) {
 
 // Reads one record starting at `pos`; advances `pos` past its line break and `line` past
 // every line break it consumed (quoted fields may span lines).
-bool ReadRecord(std::string_view text, size_t& pos, int& line, std::vector<std::string>& fields,
-                bool& anyQuoted, std::string* error) {
+bool ReadRecord(std::string_view text, size_t& pos, int& line, std::vector<std::string>& fields, bool& anyQuoted,
+                std::string* error) {
     fields.assign(1, std::string());
     anyQuoted = false;
     const int startLine = line;

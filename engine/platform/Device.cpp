@@ -23,9 +23,12 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 bool IsWebUrl(std::string_view url) {
     size_t rest = 0;
-    if (StartsWithNoCase(url, "https://")) rest = 8;
-    else if (StartsWithNoCase(url, "http://")) rest = 7;
-    else return false;
+    if (StartsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (StartsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return false;
     if (url.size() == rest || url[rest] == '/') return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7F) return false;

@@ -48,7 +48,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 long Millis(double seconds) { return seconds > 0 ? std::lround(seconds * 1000) : 0; }
 
 bool IsLoopbackHost(std::string host) {
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (host == "localhost") return true;
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     in_addr v4{};
@@ -90,7 +91,8 @@ bool Refuse(std::string* why, std::string text) {
 bool IsAllowedHttpUrl(std::string_view url, std::string* why) {
     std::string scheme, host;
     if (!SplitUrl(url, scheme, host)) return Refuse(why, "malformed URL \"" + std::string(url) + "\"");
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (scheme == "https") return true;
     if (scheme != "http") return Refuse(why, "only http and https URLs are allowed: \"" + std::string(url) + "\"");
     // Plain http would send player data in the clear; it is only for a server on this machine.
@@ -171,7 +173,8 @@ HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback callback) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t->response);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
     std::string head = request.url.substr(0, 5);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(head.begin(), head.end(), head.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (head == "http:") {
         // A proxy from the environment must not take a loopback request elsewhere.
         curl_easy_setopt(easy, CURLOPT_PROXY, "");

@@ -15,9 +15,7 @@ std::optional<J> Parse(std::string_view text, std::string* error) {
 
 }  // namespace
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-    return Parse<Json>(text, error);
-}
+std::optional<Json> ParseJson(std::string_view text, std::string* error) { return Parse<Json>(text, error); }
 
 std::optional<OrderedJson> ParseOrderedJson(std::string_view text, std::string* error) {
     return Parse<OrderedJson>(text, error);

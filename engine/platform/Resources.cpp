@@ -46,8 +46,7 @@ bool IsSafeResourcePath(std::string_view path) {
     return true;
 }
 
-std::optional<fs::path> ResolveResource(std::string_view path,
-                                        std::span<const std::string_view> extensions) {
+std::optional<fs::path> ResolveResource(std::string_view path, std::span<const std::string_view> extensions) {
     if (!IsSafeResourcePath(path)) return std::nullopt;
     for (std::string_view ext : extensions) {
         fs::path candidate = Root() / (std::string(path) + std::string(ext));
@@ -57,8 +56,7 @@ std::optional<fs::path> ResolveResource(std::string_view path,
     return std::nullopt;
 }
 
-std::optional<std::string> LoadText(std::string_view path,
-                                    std::span<const std::string_view> extensions) {
+std::optional<std::string> LoadText(std::string_view path, std::span<const std::string_view> extensions) {
     if (!IsSafeResourcePath(path)) return std::nullopt;
     auto file = ResolveResource(path, extensions);
     if (!file) {

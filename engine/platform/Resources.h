@@ -22,16 +22,16 @@ bool IsSafeResourcePath(std::string_view path);
 
 // The order in which a path without extension is tried: the exact name, then pictures, data,
 // then sounds (an uncompressed clip wins over a compressed one of the same stem).
-inline constexpr std::array<std::string_view, 7> kResourceExtensions{
-    "", ".png", ".json", ".csv", ".txt", ".wav", ".ogg"};
+inline constexpr std::array<std::string_view, 7> kResourceExtensions{"",     ".png", ".json", ".csv",
+                                                                     ".txt", ".wav", ".ogg"};
 
 // The file of `path` + the first extension in `extensions` that names a regular file, or nullopt.
 std::optional<std::filesystem::path> ResolveResource(
     std::string_view path, std::span<const std::string_view> extensions = kResourceExtensions);
 
 // Text of a resource with a leading UTF-8 BOM dropped; nullopt (logged) when missing or unsafe.
-std::optional<std::string> LoadText(
-    std::string_view path, std::span<const std::string_view> extensions = kResourceExtensions);
+std::optional<std::string> LoadText(std::string_view path,
+                                    std::span<const std::string_view> extensions = kResourceExtensions);
 
 // Stems of the files of a resource folder, sorted and unique ("Sound/se" -> every effect clip).
 std::vector<std::string> ListResourceFolder(std::string_view path);

@@ -37,7 +37,8 @@ bool SameType(const OrderedJson& shipped, const OrderedJson& value) {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -138,8 +139,7 @@ bool Settings::Merge(const OrderedJson& object, const std::string& source, std::
 
 bool Settings::Apply(std::string_view assignment, std::string* error) {
     size_t eq = assignment.find('=');
-    if (eq == std::string_view::npos || eq == 0)
-        return Fail(error, "--set needs key=value, got " + Quote(assignment));
+    if (eq == std::string_view::npos || eq == 0) return Fail(error, "--set needs key=value, got " + Quote(assignment));
     std::string_view key = assignment.substr(0, eq);
     std::string_view text = assignment.substr(eq + 1);
     const OrderedJson* shipped = Shipped(key);

@@ -6,10 +6,10 @@
 #include "core/Log.h"
 #include "core/Object.h"
 #include "core/Time.h"
-#include "ui/Image.h"
-#include "render/SpriteRenderer.h"
 #include "platform/Json.h"
 #include "platform/Resources.h"
+#include "render/SpriteRenderer.h"
+#include "ui/Image.h"
 
 namespace eng {
 namespace {
@@ -170,8 +170,10 @@ void Animator::Enter(const AnimationState* s) {
 void Animator::Show() {
     const AnimationState* s = Current();
     if (!s || frame_ >= static_cast<int>(s->frames.size()) || !s->frames[frame_]) return;
-    if (auto* image = gameObject().GetComponent<Image>()) image->sprite = s->frames[frame_];
-    else if (auto* renderer = gameObject().GetComponent<SpriteRenderer>()) renderer->sprite = s->frames[frame_];
+    if (auto* image = gameObject().GetComponent<Image>())
+        image->sprite = s->frames[frame_];
+    else if (auto* renderer = gameObject().GetComponent<SpriteRenderer>())
+        renderer->sprite = s->frames[frame_];
 }
 
 }  // namespace eng

@@ -27,9 +27,7 @@ Camera* Camera::Main() {
 
 Vec2 DisplaySize() { return gDisplay; }
 
-void SetDisplaySize(Vec2 pixels) {
-    gDisplay = {std::max(1.f, pixels.x), std::max(1.f, pixels.y)};
-}
+void SetDisplaySize(Vec2 pixels) { gDisplay = {std::max(1.f, pixels.x), std::max(1.f, pixels.y)}; }
 
 Rect CanvasScreenRect() {
     Vec2 d = DisplaySize();

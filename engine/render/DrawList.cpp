@@ -4,12 +4,12 @@
 
 #include "core/Object.h"
 #include "core/World.h"
+#include "render/Drawable.h"
+#include "render/SpriteRenderer.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
-#include "render/Drawable.h"
 #include "ui/Image.h"
 #include "ui/ScrollRect.h"
-#include "render/SpriteRenderer.h"
 #include "ui/Text.h"
 
 namespace eng {
@@ -75,8 +75,8 @@ private:
     }
 
     void Collect(Object* o, Component* c, const Context& ctx, uint64_t seq) {
-        DrawItem item{DrawItem::Kind::Image, c, o, ctx.layer, ctx.order, ctx.group, seq, ctx.alpha, ctx.raycastable,
-                      ctx.clipped, ctx.clip};
+        DrawItem item{DrawItem::Kind::Image, c,           o,       ctx.layer, ctx.order, ctx.group, seq, ctx.alpha,
+                      ctx.raycastable,       ctx.clipped, ctx.clip};
         if (dynamic_cast<Image*>(c)) {
             items.push_back(item);
         } else if (dynamic_cast<Text*>(c)) {

@@ -8,13 +8,13 @@
 #include "core/Object.h"
 #include "core/Time.h"
 #include "core/World.h"
-#include "ui/Button.h"
 #include "render/Camera.h"
 #include "render/Drawable.h"
-#include "ui/Image.h"
 #include "render/SpriteRenderer.h"
-#include "ui/Text.h"
 #include "render/Texture.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace eng {
 
@@ -105,8 +105,10 @@ void Renderer::Quad(SDL_Texture* texture, Rect local, Rect uv, Color color, cons
     float c = std::cos(rad), s = std::sin(rad);
     SDL_Color col{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
     float u0 = flipX ? uv.x + uv.w : uv.x, u1 = flipX ? uv.x : uv.x + uv.w;
-    const Vec2 corners[4] = {{local.x, local.y}, {local.x + local.w, local.y},
-                             {local.x + local.w, local.y + local.h}, {local.x, local.y + local.h}};
+    const Vec2 corners[4] = {{local.x, local.y},
+                             {local.x + local.w, local.y},
+                             {local.x + local.w, local.y + local.h},
+                             {local.x, local.y + local.h}};
     const SDL_FPoint tex[4] = {{u0, uv.y}, {u1, uv.y}, {u1, uv.y + uv.h}, {u0, uv.y + uv.h}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
@@ -230,8 +232,7 @@ void Renderer::DrawImage(const DrawItem& item, const Image& image) {
     }
 }
 
-void Renderer::DrawRadial(SDL_Texture* tex, Rect local, Rect uv, Color color, const Placement& at,
-                          const Image& image) {
+void Renderer::DrawRadial(SDL_Texture* tex, Rect local, Rect uv, Color color, const Placement& at, const Image& image) {
     // Worked on the unit square [-1,1]^2, where the box's corners sit at multiples of 45 degrees,
     // so a fan through those angles follows the edges exactly; then mapped onto the box.
     constexpr float kStarts[4] = {90, 0, -90, 180};  // bottom, right, top, left (y down)
@@ -250,9 +251,7 @@ void Renderer::DrawRadial(SDL_Texture* tex, Rect local, Rect uv, Color color, co
     auto vertex = [&](float sx, float sy) {
         Vec2 p{local.x + (sx + 1) / 2 * local.w, local.y + (sy + 1) / 2 * local.h};
         Vec2 w = at.centre + Vec2{p.x * c - p.y * s, p.x * s + p.y * c};
-        return SDL_Vertex{ToScreen(w),
-                          col,
-                          {uv.x + (sx + 1) / 2 * uv.w, uv.y + (sy + 1) / 2 * uv.h}};
+        return SDL_Vertex{ToScreen(w), col, {uv.x + (sx + 1) / 2 * uv.w, uv.y + (sy + 1) / 2 * uv.h}};
     };
     vertices_.clear();
     indices_.clear();
@@ -272,8 +271,8 @@ void Renderer::DrawRadial(SDL_Texture* tex, Rect local, Rect uv, Color color, co
                        static_cast<int>(indices_.size()));
 }
 
-void Renderer::DrawSliced(SDL_Texture* tex, Rect local, Rect uv, Color color, const Placement& at,
-                          const Sprite& sprite, Vec2 scale) {
+void Renderer::DrawSliced(SDL_Texture* tex, Rect local, Rect uv, Color color, const Placement& at, const Sprite& sprite,
+                          Vec2 scale) {
     const SpriteBorder& b = sprite.border;
     float l = b.left * scale.x, r = b.right * scale.x, t = b.top * scale.y, bo = b.bottom * scale.y;
     // Corners shrink together when the box is smaller than the border.

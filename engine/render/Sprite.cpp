@@ -10,8 +10,8 @@
 #include <map>
 
 #include "core/Log.h"
-#include "render/Texture.h"
 #include "platform/Resources.h"
+#include "render/Texture.h"
 
 namespace eng {
 
@@ -59,9 +59,9 @@ SDL_Surface* Texture::Pixels() {
     if (isSolid_) {
         raw = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
         if (raw)
-            SDL_FillRect(raw, nullptr,
-                         SDL_MapRGBA(raw->format, Channel(solid_.r), Channel(solid_.g), Channel(solid_.b),
-                                     Channel(solid_.a)));
+            SDL_FillRect(
+                raw, nullptr,
+                SDL_MapRGBA(raw->format, Channel(solid_.r), Channel(solid_.g), Channel(solid_.b), Channel(solid_.a)));
     } else {
         raw = IMG_Load(file_.string().c_str());
     }
@@ -70,8 +70,9 @@ SDL_Surface* Texture::Pixels() {
         Log::Error("cannot decode picture " + file_.string() + ": " + IMG_GetError());
         return nullptr;
     }
-    surface_ = raw->format->format == SDL_PIXELFORMAT_ARGB8888 ? raw
-                                                                : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    surface_ = raw->format->format == SDL_PIXELFORMAT_ARGB8888
+                   ? raw
+                   : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     if (surface_ != raw) SDL_FreeSurface(raw);
     if (!surface_) {
         failed_ = true;

@@ -10,9 +10,9 @@
 
 #include "core/Log.h"
 #include "core/Object.h"
-#include "ui/Text.h"
-#include "render/TextLayout.h"
 #include "platform/Settings.h"
+#include "render/TextLayout.h"
+#include "ui/Text.h"
 
 namespace eng {
 
@@ -106,7 +106,8 @@ void BlendOver(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
 
 // A run rendered in its colour (alpha baked in), as ARGB8888.
 SDL_Surface* RenderRun(TTF_Font* font, const std::string& s, Color c) {
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), 255});
+    SDL_Surface* raw =
+        TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), 255});
     if (!raw) return nullptr;
     SDL_Surface* out = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
@@ -171,16 +172,17 @@ const TextRenderer::Block* TextRenderer::Render(const Text& t, float pixelsPerUn
     for (auto& l : lines) widest = std::max(widest, l.width);
     int w = std::max(wrap, static_cast<int>(std::ceil(widest))) + 2 * outline;
     int h = lineHeight * static_cast<int>(lines.size() - 1) + TTF_FontHeight(regular) + 2 * outline;
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
     SDL_FillRect(canvas, nullptr, 0);
 
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto& line = lines[i];
         float inner = static_cast<float>(w - 2 * outline);
-        float x0 = t.align == Text::Align::Left     ? 0
+        float x0 = t.align == Text::Align::Left    ? 0
                    : t.align == Text::Align::Right ? inner - line.width
-                                                    : (inner - line.width) / 2;
+                                                   : (inner - line.width) / 2;
         int y = outline + static_cast<int>(i) * lineHeight;
         // Outlines of the whole line first, so a neighbour's outline never covers a glyph.
         for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Component.h"
-#include "ui/Events.h"
 #include "input/Input.h"
+#include "ui/Events.h"
 
 namespace eng {
 

@@ -20,8 +20,8 @@ int SortingLayers::Index(const std::string& name) {
 bool CanvasGroup::AllowsInteraction(const Object& o) {
     for (const Object* p = &o; p; p = p->parent())
         for (auto& c : p->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && g->Token()->alive &&
-                                                                     !g->interactable)
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+                g && g->enabled() && g->Token()->alive && !g->interactable)
                 return false;
     return true;
 }

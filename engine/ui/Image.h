@@ -1,6 +1,6 @@
 #pragma once
-#include "ui/Graphic.h"
 #include "render/Sprite.h"
+#include "ui/Graphic.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
-#include "ui/Events.h"
 #include "input/Input.h"
+#include "ui/Events.h"
 
 namespace eng {
 

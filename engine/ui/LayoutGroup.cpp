@@ -82,8 +82,7 @@ void GridLayoutGroup::Rebuild() {
     int cols = std::max(1, columns);
     int rows = static_cast<int>((kids.size() + cols - 1) / cols);
     Vec2& box = self.transform.size;
-    if (fitContentSize)
-        box.y = paddingTop + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
+    if (fitContentSize) box.y = paddingTop + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
     float blockW = cols * cellSize.x + (cols - 1) * spacing.x;
     float left = -blockW / 2 + paddingLeft;
     float top = -box.y / 2 + paddingTop;

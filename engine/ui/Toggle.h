@@ -1,8 +1,8 @@
 #pragma once
 #include "core/Component.h"
 #include "core/Handle.h"
-#include "ui/Events.h"
 #include "input/Input.h"
+#include "ui/Events.h"
 
 namespace eng {
 

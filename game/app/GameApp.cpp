@@ -8,16 +8,16 @@
 #include "backend/GS2DataBank.h"
 #include "backend/LoginScene.h"
 #include "core/World.h"
+#include "foundation/save/SaveData.h"
+#include "foundation/save/UserData.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/shell/ShellTemplates.h"
+#include "foundation/shell/TitleScene.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/support/Loggeer.h"
 #include "foundation/ui/ClipBoard.h"
 #include "foundation/ui/ConfirmModal.h"
 #include "foundation/ui/PopupText.h"
-#include "foundation/support/Loggeer.h"
-#include "foundation/save/SaveData.h"
-#include "foundation/shell/SceneManager.h"
-#include "foundation/shell/ShellTemplates.h"
-#include "foundation/sound/SoundManager.h"
-#include "foundation/shell/TitleScene.h"
-#include "foundation/save/UserData.h"
 #include "loop/Engine.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
@@ -121,8 +121,8 @@ bool GameApp::ParseCommandLine(const std::vector<std::string>& args, GameOptions
             if (!value(v)) return false;
             options.scene = SceneNameFromString(v);
             if (options.scene == SceneName::NONE) {
-                error = "--scene: unknown screen \"" + v +
-                        "\" (TITLE, HOME, PUZZLE, ADV, RANKING, ALBUM, SHOP or LOGIN)";
+                error =
+                    "--scene: unknown screen \"" + v + "\" (TITLE, HOME, PUZZLE, ADV, RANKING, ALBUM, SHOP or LOGIN)";
                 return false;
             }
         } else if (a == "--stage") {

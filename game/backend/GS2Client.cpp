@@ -61,8 +61,7 @@ void GS2Client::Awake() {
 void GS2Client::OpenBackend() {
     std::optional<std::string> text = eng::LoadText(kMasterDataPath);
     std::string error;
-    std::optional<gamebackend::MasterData> master =
-        text ? gamebackend::MasterData::Parse(*text, &error) : std::nullopt;
+    std::optional<gamebackend::MasterData> master = text ? gamebackend::MasterData::Parse(*text, &error) : std::nullopt;
     if (!master) {
         Loggeer::ErrorLog(std::string("GS2Client: no backend, the master data ") + kMasterDataPath +
                           (text ? " cannot be read: " + error : " is missing"));
@@ -133,7 +132,8 @@ void GS2Client::IncrementRequestCount(const std::string& addMessage, const std::
     GS2Client* self = Instance();
     if (!self) return;
     ++self->requestCount;
-    Loggeer::DebugLog("リクエスト回数(" + std::to_string(self->requestCount) + " : " + caller + " : " + addMessage + ")");
+    Loggeer::DebugLog("リクエスト回数(" + std::to_string(self->requestCount) + " : " + caller + " : " + addMessage +
+                      ")");
 }
 
 gamebackend::Error GS2Client::NoClient(const std::string& operation) {

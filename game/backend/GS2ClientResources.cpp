@@ -4,8 +4,8 @@
 
 #include "backend/BackendRequest.h"
 #include "backend/GS2Client.h"
-#include "backend/GS2Data_Life.h"
 #include "backend/GS2DataBank.h"
+#include "backend/GS2Data_Life.h"
 #include "foundation/support/Loggeer.h"
 
 namespace {
@@ -125,7 +125,8 @@ eng::Routine GS2Client::AddReward(std::function<void(bool)> callback, std::strin
     }
     auto issued = NewPendingRecord<gamebackend::StampSheetIssue>();
     IncrementRequestCount("", "AddReward");
-    self->gs2Client->Exchange(self->Session(), kRewardNamespace, rewardName, count, SlotConfig(), FillOnArrival(issued));
+    self->gs2Client->Exchange(self->Session(), kRewardNamespace, rewardName, count, SlotConfig(),
+                              FillOnArrival(issued));
     const std::string keyId = self->accountEncryptionKeyId;
     co_await Arrival(issued);
     if ((*issued)->error) {

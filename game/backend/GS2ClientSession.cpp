@@ -1,8 +1,8 @@
 // The session: connection profile, account creation and login, gateway, take-over, finalisation.
 #include "backend/BackendRequest.h"
 #include "backend/GS2Client.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/save/UserData.h"
+#include "foundation/support/Loggeer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "backend/GS2DataBank.h"
 
+#include "backend/GS2Client.h"
 #include "core/Object.h"
 #include "core/World.h"
-#include "backend/GS2Client.h"
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
@@ -31,9 +31,8 @@ void GS2DataBank::Awake() {
         .clearedStages = [] { return GS2Data_MainStage::GetClearStage(); },
         .nextStage = [] { return GS2Data_MainStage::GetNextStage(); },
         .resetCounters = [] { return GS2Data_MainStage::ResetCounter(); },
-        .spendWallet = [](std::function<void(bool)> done, std::string wallet, int value) {
-            return GS2Client::ConsumeWallet(std::move(done), std::move(wallet), value);
-        },
+        .spendWallet = [](std::function<void(bool)> done, std::string wallet,
+                          int value) { return GS2Client::ConsumeWallet(std::move(done), std::move(wallet), value); },
     };
     SceneManager::sceneChangeCheck = [] {
         if (!GS2Client::IsInitialize()) return;

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "backend/GS2Data_Coin.h"
 #include "backend/GS2DataBank.h"
-#include "foundation/support/Loggeer.h"
+#include "backend/GS2Data_Coin.h"
 #include "foundation/shell/SceneManager.h"
+#include "foundation/support/Loggeer.h"
 #include "platform/Clock.h"
 
 namespace {

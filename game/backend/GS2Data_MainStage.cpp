@@ -11,15 +11,14 @@ namespace {
 // The counter's record from the service, or none when it did not answer with one.
 eng::Routine ReadCounter(const char* counterName, std::optional<gamebackend::Counter>& read) {
     co_await GS2Client::GetLimitCounter([&read](const GS2Client::CounterRecord& record) { read = record.result; },
-                                        GS2Data_MainStage::kLimitNamespace, GS2Data_MainStage::kLimitName,
-                                        counterName);
+                                        GS2Data_MainStage::kLimitNamespace, GS2Data_MainStage::kLimitName, counterName);
 }
 
 eng::Routine CountUpCounter(const char* counterName, int value, int maxValue,
                             std::optional<gamebackend::Counter>& counted) {
-    co_await GS2Client::LimitCountUp(
-        [&counted](const GS2Client::CounterRecord& record) { counted = record.result; },
-        GS2Data_MainStage::kLimitNamespace, GS2Data_MainStage::kLimitName, counterName, value, maxValue);
+    co_await GS2Client::LimitCountUp([&counted](const GS2Client::CounterRecord& record) { counted = record.result; },
+                                     GS2Data_MainStage::kLimitNamespace, GS2Data_MainStage::kLimitName, counterName,
+                                     value, maxValue);
 }
 
 }  // namespace

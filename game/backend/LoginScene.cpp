@@ -5,11 +5,11 @@
 #include "backend/GS2Client.h"
 #include "backend/GS2DataBank.h"
 #include "core/World.h"
-#include "foundation/support/Loggeer.h"
-#include "foundation/shell/SceneManager.h"
-#include "foundation/ui/ShellUi.h"
 #include "foundation/save/UserData.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/support/Loggeer.h"
 #include "foundation/support/Utils.h"
+#include "foundation/ui/ShellUi.h"
 #include "ui/Image.h"
 
 void LoginScene::EnsureBackend(eng::World& world) {
@@ -127,9 +127,7 @@ eng::Routine LoginScene::Login() {
             SetMessage(kNewUserJapanese, kNewUserEnglish);
             next = SceneName::ADV;
             break;
-        default:
-            co_await ChangeTo(SceneName::TITLE, SceneName::NONE);
-            co_return;
+        default: co_await ChangeTo(SceneName::TITLE, SceneName::NONE); co_return;
     }
 
     if (UserData::DataBank) UserData::DataBank->newPlayer = false;

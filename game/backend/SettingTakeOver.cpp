@@ -4,15 +4,15 @@
 #include <optional>
 
 #include "core/World.h"
-#include "foundation/ui/ClipBoard.h"
+#include "foundation/save/UserData.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/support/Utils.h"
+#include "foundation/ui/ClipBoard.h"
 #include "foundation/ui/ShellUi.h"
 #include "foundation/ui/TextLanguage.h"
-#include "foundation/save/UserData.h"
-#include "foundation/support/Utils.h"
+#include "platform/Device.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
-#include "platform/Device.h"
 
 namespace {
 
@@ -187,8 +187,8 @@ eng::InputField* Entry(eng::World& world, eng::Object* panel, const std::string&
     auto* field = box->AddComponent<eng::InputField>();
     eng::Text* text = ShellUi::Label(world, box, "Text", "", {0, 0}, {kFieldSize.x - 48, kFieldSize.y - 16}, 38);
     text->align = eng::Text::Align::Left;
-    eng::Text* hint = Caption(world, box, "Placeholder", hintJa, hintEn, {0, 0},
-                              {kFieldSize.x - 48, kFieldSize.y - 16}, 34, kFieldHint);
+    eng::Text* hint = Caption(world, box, "Placeholder", hintJa, hintEn, {0, 0}, {kFieldSize.x - 48, kFieldSize.y - 16},
+                              34, kFieldHint);
     hint->align = eng::Text::Align::Left;
     field->textComponent = eng::HandleOf(text);
     field->placeholder = eng::HandleOf(hint);
@@ -198,8 +198,8 @@ eng::InputField* Entry(eng::World& world, eng::Object* panel, const std::string&
 
 eng::Text* Value(eng::World& world, eng::Object* panel, const std::string& name, float y) {
     eng::Object* box = FieldBox(world, panel, name + "Box", y, false);
-    eng::Text* text = ShellUi::Label(world, box, name, "", {0, 0}, {kFieldSize.x - 40, kFieldSize.y - 12}, 32,
-                                     ShellUi::kAccent);
+    eng::Text* text =
+        ShellUi::Label(world, box, name, "", {0, 0}, {kFieldSize.x - 40, kFieldSize.y - 12}, 32, ShellUi::kAccent);
     text->bold = true;
     return text;
 }
@@ -221,17 +221,16 @@ void BuildEntryPanel(eng::World& world, eng::Object* panel, SettingTakeOver* dia
     eng::Object* entry = ShellUi::Node(world, panel, "EntryPanel", {0, 0}, kPanelSize);
     dialog->UIobj[0] = entry->handle();
     Heading(world, entry, "データ引き継ぎ", "Take Over");
-    Caption(world, entry, "Guide",
-            "前の端末のIDとパスワードを入力して下さい。\nはじめて遊ぶ方は「はじめから」へ。",
-            "Enter the ID and password of your other device.\nPlaying for the first time? Tap \"New Game\".",
-            {0, -345}, {kContentWidth, 130}, 34);
+    Caption(world, entry, "Guide", "前の端末のIDとパスワードを入力して下さい。\nはじめて遊ぶ方は「はじめから」へ。",
+            "Enter the ID and password of your other device.\nPlaying for the first time? Tap \"New Game\".", {0, -345},
+            {kContentWidth, 130}, 34);
     FieldCaption(world, entry, "IDCaption", "ID", "ID", -245);
     dialog->userID = eng::HandleOf(Entry(world, entry, "userID", "IDを入力", "Your ID", -160));
     FieldCaption(world, entry, "PassCaption", "パスワード", "Password", -60);
     dialog->userPass = eng::HandleOf(Entry(world, entry, "userPass", "パスワードを入力", "Your password", 25));
 
-    eng::Text* message = ShellUi::Label(world, entry, "Message", "", {0, 140}, {kContentWidth, 90}, 34,
-                                        ShellUi::kAccent);
+    eng::Text* message =
+        ShellUi::Label(world, entry, "Message", "", {0, 140}, {kContentWidth, 90}, 34, ShellUi::kAccent);
     message->bold = true;
     dialog->message = eng::HandleOf(message);
 
@@ -254,15 +253,14 @@ void BuildInfoPanel(eng::World& world, eng::Object* panel, SettingTakeOver* dial
     FieldCaption(world, info, "PassCaption", "パスワード", "Password", -60);
     dialog->userPassText = eng::HandleOf(Value(world, info, "userPassText", 25));
 
-    dialog->copyBtn = eng::HandleOf(
-        PictureButton(world, info, "copyBtn", "UI/button_no", "コピー", "Copy", {0, 155}, {420, 120}));
+    dialog->copyBtn =
+        eng::HandleOf(PictureButton(world, info, "copyBtn", "UI/button_no", "コピー", "Copy", {0, 155}, {420, 120}));
     eng::Text* copied = Caption(world, info, "copyInfoObj", ClipBoard::kCopiedJapanese, "Copied to the clipboard",
                                 {0, 255}, {kContentWidth, 60}, 34, ShellUi::kAccent);
     copied->bold = true;
     dialog->copyInfoObj = copied->gameObject().handle();
     eng::Text* notice = Caption(world, info, "takeoverInfoObj", "設定画面からいつでも確認できます",
-                                "You can see them again in the settings", {0, 320}, {kContentWidth, 60}, 30,
-                                kCaption);
+                                "You can see them again in the settings", {0, 320}, {kContentWidth, 60}, 30, kCaption);
     dialog->takeoverInfoObj = notice->gameObject().handle();
     dialog->okButton =
         eng::HandleOf(PictureButton(world, info, "okButton", "UI/button_yes", "OK", "OK", {0, 440}, kWideButton));

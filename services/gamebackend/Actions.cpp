@@ -35,15 +35,13 @@ constexpr std::array<ActionShape, 7> kActions{{
     {kPushJob, ""},
 }};
 
-const ActionShape* Find(std::string_view action)
-{
+const ActionShape* Find(std::string_view action) {
     for (const auto& shape : kActions)
         if (shape.id == action) return &shape;
     return nullptr;
 }
 
-std::string GetString(const json& request, const char* field)
-{
+std::string GetString(const json& request, const char* field) {
     auto it = request.find(field);
     if (it == request.end() || !it->is_string())
         Refuse(ErrorKind::BadRequest, "action request lacks a text", field, "missing");
@@ -51,8 +49,7 @@ std::string GetString(const json& request, const char* field)
 }
 
 // Placeholders arrive as text ("#{slot}" -> "2"), so a decimal text counts as a number.
-int64_t GetInt(const json& request, const char* field)
-{
+int64_t GetInt(const json& request, const char* field) {
     auto it = request.find(field);
     if (it != request.end()) {
         if (it->is_number_integer()) return it->get<int64_t>();
@@ -66,24 +63,20 @@ int64_t GetInt(const json& request, const char* field)
     Refuse(ErrorKind::BadRequest, "action request lacks a number", field, "missing or not a whole number");
 }
 
-bool GetBool(const json& request, const char* field)
-{
+bool GetBool(const json& request, const char* field) {
     auto it = request.find(field);
     return it != request.end() && it->is_boolean() && it->get<bool>();
 }
 
-void RequireUser(const json& request, const std::string& userId)
-{
+void RequireUser(const json& request, const std::string& userId) {
     if (GetString(request, "userId") != userId)
         Refuse(ErrorKind::Unauthorized, "action names another user", "userId", "not the sheet's user");
 }
 
-json Fill(const json& value, const std::map<std::string, std::string>& values)
-{
+json Fill(const json& value, const std::map<std::string, std::string>& values) {
     if (value.is_object() || value.is_array()) {
         json out = value;
-        for (auto& member : out)
-            member = Fill(member, values);
+        for (auto& member : out) member = Fill(member, values);
         return out;
     }
     if (!value.is_string()) return value;
@@ -94,30 +87,19 @@ json Fill(const json& value, const std::map<std::string, std::string>& values)
     return found->second;
 }
 
-json WalletJson(const Wallet& w)
-{
-    return {{"slot", w.slot}, {"paid", w.paid}, {"free", w.free}};
-}
+json WalletJson(const Wallet& w) { return {{"slot", w.slot}, {"paid", w.paid}, {"free", w.free}}; }
 
-json StaminaJson(const Stamina& s)
-{
+json StaminaJson(const Stamina& s) {
     return {{"value", s.value}, {"maxValue", s.maxValue}, {"nextRecoverAt", s.nextRecoverAt}};
 }
 
-json CounterJson(const Counter& c)
-{
-    return {{"counterName", c.counterName}, {"count", c.count}};
-}
+json CounterJson(const Counter& c) { return {{"counterName", c.counterName}, {"count", c.count}}; }
 
 }  // namespace
 
-bool IsKnownAction(std::string_view action)
-{
-    return Find(action) != nullptr;
-}
+bool IsKnownAction(std::string_view action) { return Find(action) != nullptr; }
 
-std::string CheckMasterAction(const MasterAction& action)
-{
+std::string CheckMasterAction(const MasterAction& action) {
     if (!IsKnownAction(action.action)) return "unknown action \"" + action.action + "\"";
     if (!action.request.is_object()) return "request of \"" + action.action + "\" is not an object";
     auto user = action.request.find("userId");
@@ -126,8 +108,7 @@ std::string CheckMasterAction(const MasterAction& action)
     return {};
 }
 
-json PrepareRequest(const MasterAction& action, const std::map<std::string, std::string>& values, int64_t count)
-{
+json PrepareRequest(const MasterAction& action, const std::map<std::string, std::string>& values, int64_t count) {
     const ActionShape* shape = Find(action.action);
     if (!shape) Refuse(ErrorKind::Internal, "master data names an unknown action", "action", action.action);
     json request = Fill(action.request, values);
@@ -141,8 +122,7 @@ json PrepareRequest(const MasterAction& action, const std::map<std::string, std:
     return request;
 }
 
-json ApplyAction(Ledger& ledger, const std::string& userId, const std::string& action, const json& request)
-{
+json ApplyAction(Ledger& ledger, const std::string& userId, const std::string& action, const json& request) {
     if (!request.is_object()) Refuse(ErrorKind::BadRequest, "action request is not an object", "action", action);
     RequireUser(request, userId);
     if (action == kDeposit)

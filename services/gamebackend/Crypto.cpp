@@ -16,18 +16,14 @@ constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-const unsigned char* Data(std::string_view s)
-{
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
+const unsigned char* Data(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
-int DecodeChar(char c)
-{
+int DecodeChar(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
     if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -38,15 +34,13 @@ int DecodeChar(char c)
 
 }  // namespace
 
-Bytes Sha256(std::string_view data)
-{
+Bytes Sha256(std::string_view data) {
     Bytes out(SHA256_DIGEST_LENGTH);
     SHA256(Data(data), data.size(), out.data());
     return out;
 }
 
-Bytes HmacSha256(std::string_view key, std::string_view data)
-{
+Bytes HmacSha256(std::string_view key, std::string_view data) {
     Bytes out(EVP_MAX_MD_SIZE);
     unsigned int length = 0;
     if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), Data(data), data.size(), out.data(), &length) ==
@@ -56,8 +50,7 @@ Bytes HmacSha256(std::string_view key, std::string_view data)
     return out;
 }
 
-Bytes Pbkdf2Sha256(std::string_view password, const Bytes& salt, int iterations, size_t length)
-{
+Bytes Pbkdf2Sha256(std::string_view password, const Bytes& salt, int iterations, size_t length) {
     Bytes out(length);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
                           static_cast<int>(salt.size()), iterations, EVP_sha256(), static_cast<int>(length),
@@ -66,21 +59,16 @@ Bytes Pbkdf2Sha256(std::string_view password, const Bytes& salt, int iterations,
     return out;
 }
 
-Bytes RandomBytes(size_t count)
-{
+Bytes RandomBytes(size_t count) {
     Bytes out(count);
     if (count > 0 && RAND_bytes(out.data(), static_cast<int>(count)) != 1)
         throw std::runtime_error("random source failed");
     return out;
 }
 
-std::string RandomToken(size_t bytes)
-{
-    return Base64Url(RandomBytes(bytes));
-}
+std::string RandomToken(size_t bytes) { return Base64Url(RandomBytes(bytes)); }
 
-std::string NewUuid()
-{
+std::string NewUuid() {
     Bytes b = RandomBytes(16);
     b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);
     b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);
@@ -89,17 +77,14 @@ std::string NewUuid()
            hex.substr(20);
 }
 
-bool ConstantTimeEquals(std::string_view a, std::string_view b)
-{
+bool ConstantTimeEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     volatile unsigned char diff = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        diff = static_cast<unsigned char>(diff | (a[i] ^ b[i]));
+    for (size_t i = 0; i < a.size(); ++i) diff = static_cast<unsigned char>(diff | (a[i] ^ b[i]));
     return diff == 0;
 }
 
-std::optional<Bytes> Seal(const Bytes& key32, std::string_view plain, std::string_view aad)
-{
+std::optional<Bytes> Seal(const Bytes& key32, std::string_view plain, std::string_view aad) {
     if (key32.size() != 32) return std::nullopt;
     Bytes out = RandomBytes(kNonceSize);
     CipherContext ctx(EVP_CIPHER_CTX_new());
@@ -119,8 +104,7 @@ std::optional<Bytes> Seal(const Bytes& key32, std::string_view plain, std::strin
     return out;
 }
 
-std::optional<std::string> Open(const Bytes& key32, const Bytes& sealed, std::string_view aad)
-{
+std::optional<std::string> Open(const Bytes& key32, const Bytes& sealed, std::string_view aad) {
     if (key32.size() != 32 || sealed.size() < kNonceSize + kTagSize) return std::nullopt;
     const size_t textSize = sealed.size() - kNonceSize - kTagSize;
     CipherContext ctx(EVP_CIPHER_CTX_new());
@@ -140,8 +124,7 @@ std::optional<std::string> Open(const Bytes& key32, const Bytes& sealed, std::st
     return plain;
 }
 
-std::string Base64Url(const Bytes& data)
-{
+std::string Base64Url(const Bytes& data) {
     std::string out;
     out.reserve((data.size() + 2) / 3 * 4);
     size_t i = 0;
@@ -165,8 +148,7 @@ std::string Base64Url(const Bytes& data)
     return out;
 }
 
-std::optional<Bytes> FromBase64Url(std::string_view text)
-{
+std::optional<Bytes> FromBase64Url(std::string_view text) {
     if (text.size() % 4 == 1) return std::nullopt;
     Bytes out;
     out.reserve(text.size() * 3 / 4);
@@ -185,8 +167,7 @@ std::optional<Bytes> FromBase64Url(std::string_view text)
     return out;
 }
 
-std::string Hex(const Bytes& data)
-{
+std::string Hex(const Bytes& data) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out;
     out.reserve(data.size() * 2);

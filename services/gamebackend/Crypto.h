@@ -24,8 +24,7 @@ std::string NewUuid();
 
 // Time depends on the lengths only, never on where the texts differ.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
-inline bool ConstantTimeEquals(const Bytes& a, const Bytes& b)
-{
+inline bool ConstantTimeEquals(const Bytes& a, const Bytes& b) {
     return ConstantTimeEquals(std::string_view(reinterpret_cast<const char*>(a.data()), a.size()),
                               std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
 }

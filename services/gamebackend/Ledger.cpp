@@ -13,24 +13,21 @@ constexpr int64_t kMsPerMinute = 60 * 1000;
 
 }  // namespace
 
-void Ledger::CheckWallet(const std::string& ns, int64_t slot) const
-{
+void Ledger::CheckWallet(const std::string& ns, int64_t slot) const {
     if (!master_.walletNamespaces.count(ns))
         Refuse(ErrorKind::NotFound, "wallet namespace not found", "namespaceName", ns);
     if (slot < 0 || slot > master_.maxSlot)
         Refuse(ErrorKind::BadRequest, "slot out of range", "slot", std::to_string(slot));
 }
 
-void Ledger::CheckCount(int64_t count, const char* component, int64_t minimum) const
-{
+void Ledger::CheckCount(int64_t count, const char* component, int64_t minimum) const {
     // Sheets carry counts multiplied by their exchange count: only the balance bounds them here.
     if (count < minimum || count > master_.maxBalance)
         Refuse(ErrorKind::BadRequest, "count out of range", component,
                std::to_string(minimum) + " to " + std::to_string(master_.maxBalance) + " allowed");
 }
 
-Wallet Ledger::GetWallet(const std::string& userId, const std::string& ns, int64_t slot)
-{
+Wallet Ledger::GetWallet(const std::string& userId, const std::string& ns, int64_t slot) {
     CheckWallet(ns, slot);
     Wallet w;
     w.slot = static_cast<int>(slot);
@@ -43,8 +40,7 @@ Wallet Ledger::GetWallet(const std::string& userId, const std::string& ns, int64
     return w;
 }
 
-void Ledger::StoreWallet(const std::string& userId, const std::string& ns, const Wallet& w)
-{
+void Ledger::StoreWallet(const std::string& userId, const std::string& ns, const Wallet& w) {
     Query q(db_,
             "INSERT INTO wallets(user_id, namespace, slot, paid, free, updated_at) VALUES(?, ?, ?, ?, ?, ?) "
             "ON CONFLICT(user_id, namespace, slot) DO UPDATE SET paid = excluded.paid, free = excluded.free, "
@@ -53,8 +49,7 @@ void Ledger::StoreWallet(const std::string& userId, const std::string& ns, const
 }
 
 Withdrawal Ledger::Withdraw(const std::string& userId, const std::string& ns, int64_t slot, int64_t count,
-                            bool paidOnly)
-{
+                            bool paidOnly) {
     CheckCount(count, "count", 1);
     Withdrawal out;
     out.wallet = GetWallet(userId, ns, slot);
@@ -70,8 +65,7 @@ Withdrawal Ledger::Withdraw(const std::string& userId, const std::string& ns, in
     return out;
 }
 
-Wallet Ledger::Deposit(const std::string& userId, const std::string& ns, int64_t slot, int64_t price, int64_t count)
-{
+Wallet Ledger::Deposit(const std::string& userId, const std::string& ns, int64_t slot, int64_t price, int64_t count) {
     CheckCount(count, "count", 1);
     if (price < 0) Refuse(ErrorKind::BadRequest, "price must not be negative", "price", std::to_string(price));
     Wallet w = GetWallet(userId, ns, slot);
@@ -82,8 +76,7 @@ Wallet Ledger::Deposit(const std::string& userId, const std::string& ns, int64_t
     return w;
 }
 
-Ledger::StaminaState Ledger::LoadStamina(const std::string& userId, const std::string& ns, const std::string& name)
-{
+Ledger::StaminaState Ledger::LoadStamina(const std::string& userId, const std::string& ns, const std::string& name) {
     auto found = master_.staminas.find({ns, name});
     if (found == master_.staminas.end())
         Refuse(ErrorKind::NotFound, "stamina not found", "staminaName", ns + "/" + name);
@@ -109,8 +102,7 @@ Ledger::StaminaState Ledger::LoadStamina(const std::string& userId, const std::s
 }
 
 void Ledger::StoreStamina(const std::string& userId, const std::string& ns, const std::string& name,
-                          const StaminaState& s)
-{
+                          const StaminaState& s) {
     Query q(db_,
             "INSERT INTO staminas(user_id, namespace, name, value, last_recovered_at) VALUES(?, ?, ?, ?, ?) "
             "ON CONFLICT(user_id, namespace, name) DO UPDATE SET value = excluded.value, "
@@ -118,8 +110,7 @@ void Ledger::StoreStamina(const std::string& userId, const std::string& ns, cons
     q.Bind(userId).Bind(ns).Bind(name).Bind(s.value).Bind(s.lastRecoveredAt).Run();
 }
 
-Stamina Ledger::Describe(const std::string& name, const StaminaState& s) const
-{
+Stamina Ledger::Describe(const std::string& name, const StaminaState& s) const {
     const StaminaModel& m = *s.model;
     Stamina out;
     out.staminaName = name;
@@ -131,13 +122,12 @@ Stamina Ledger::Describe(const std::string& name, const StaminaState& s) const
     return out;
 }
 
-Stamina Ledger::GetStamina(const std::string& userId, const std::string& ns, const std::string& name)
-{
+Stamina Ledger::GetStamina(const std::string& userId, const std::string& ns, const std::string& name) {
     return Describe(name, LoadStamina(userId, ns, name));
 }
 
-Stamina Ledger::ConsumeStamina(const std::string& userId, const std::string& ns, const std::string& name, int64_t count)
-{
+Stamina Ledger::ConsumeStamina(const std::string& userId, const std::string& ns, const std::string& name,
+                               int64_t count) {
     CheckCount(count, "consumeValue", 1);
     StaminaState s = LoadStamina(userId, ns, name);
     if (s.value < count)
@@ -150,8 +140,8 @@ Stamina Ledger::ConsumeStamina(const std::string& userId, const std::string& ns,
     return Describe(name, s);
 }
 
-Stamina Ledger::RecoverStamina(const std::string& userId, const std::string& ns, const std::string& name, int64_t count)
-{
+Stamina Ledger::RecoverStamina(const std::string& userId, const std::string& ns, const std::string& name,
+                               int64_t count) {
     CheckCount(count, "recoverValue", 1);
     StaminaState s = LoadStamina(userId, ns, name);
     s.value = std::min(s.model->maxValue, s.value + count);
@@ -160,8 +150,7 @@ Stamina Ledger::RecoverStamina(const std::string& userId, const std::string& ns,
     return Describe(name, s);
 }
 
-int64_t Ledger::CounterMaximum(const std::string& ns, const std::string& limit, const std::string& counter) const
-{
+int64_t Ledger::CounterMaximum(const std::string& ns, const std::string& limit, const std::string& counter) const {
     auto found = master_.counters.find({ns, limit, counter});
     if (found == master_.counters.end())
         Refuse(ErrorKind::NotFound, "counter not found", "counterName", ns + "/" + limit + "/" + counter);
@@ -169,8 +158,7 @@ int64_t Ledger::CounterMaximum(const std::string& ns, const std::string& limit, 
 }
 
 Counter Ledger::GetCounter(const std::string& userId, const std::string& ns, const std::string& limit,
-                           const std::string& counter)
-{
+                           const std::string& counter) {
     CounterMaximum(ns, limit, counter);
     Query q(db_,
             "SELECT count, created_at, updated_at FROM counters "
@@ -181,8 +169,7 @@ Counter Ledger::GetCounter(const std::string& userId, const std::string& ns, con
 }
 
 void Ledger::StoreCounter(const std::string& userId, const std::string& ns, const std::string& limit,
-                          const std::string& counter, int64_t count)
-{
+                          const std::string& counter, int64_t count) {
     Query q(db_,
             "INSERT INTO counters(user_id, namespace, limit_name, counter_name, count, created_at, updated_at) "
             "VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(user_id, namespace, limit_name, counter_name) "
@@ -191,8 +178,7 @@ void Ledger::StoreCounter(const std::string& userId, const std::string& ns, cons
 }
 
 Counter Ledger::CountUp(const std::string& userId, const std::string& ns, const std::string& limit,
-                        const std::string& counter, int64_t value, int64_t maxValue)
-{
+                        const std::string& counter, int64_t value, int64_t maxValue) {
     const int64_t serviceMax = CounterMaximum(ns, limit, counter);
     CheckCount(value, "countUpValue", 0);
     if (maxValue < 0)
@@ -214,24 +200,21 @@ Counter Ledger::CountUp(const std::string& userId, const std::string& ns, const 
 }
 
 Counter Ledger::ResetCounter(const std::string& userId, const std::string& ns, const std::string& limit,
-                             const std::string& counter)
-{
+                             const std::string& counter) {
     CounterMaximum(ns, limit, counter);
     StoreCounter(userId, ns, limit, counter, 0);
     return GetCounter(userId, ns, limit, counter);
 }
 
 void Ledger::PushJob(const std::string& userId, const std::string& ns, const std::string& scriptId,
-                     const std::string& args)
-{
+                     const std::string& args) {
     if (!master_.jobQueueNamespaces.count(ns))
         Refuse(ErrorKind::NotFound, "job queue namespace not found", "namespaceName", ns);
     Query q(db_, "INSERT INTO jobs(job_id, user_id, namespace, script_id, args, created_at) VALUES(?, ?, ?, ?, ?, ?)");
     q.Bind(crypto::NewUuid()).Bind(userId).Bind(ns).Bind(scriptId).Bind(args).Bind(now_).Run();
 }
 
-std::optional<Job> Ledger::NextJob(const std::string& userId, const std::string& ns)
-{
+std::optional<Job> Ledger::NextJob(const std::string& userId, const std::string& ns) {
     if (!master_.jobQueueNamespaces.count(ns))
         Refuse(ErrorKind::NotFound, "job queue namespace not found", "namespaceName", ns);
     Query q(db_, "SELECT job_id, script_id, args FROM jobs WHERE user_id = ? AND namespace = ? ORDER BY id LIMIT 1");
@@ -240,14 +223,12 @@ std::optional<Job> Ledger::NextJob(const std::string& userId, const std::string&
     return Job{q.Text(0), q.Text(1), q.Text(2)};
 }
 
-void Ledger::RemoveJob(const std::string& jobId)
-{
+void Ledger::RemoveJob(const std::string& jobId) {
     Query q(db_, "DELETE FROM jobs WHERE job_id = ?");
     q.Bind(jobId).Run();
 }
 
-bool Ledger::HasJobs(const std::string& userId, const std::string& ns)
-{
+bool Ledger::HasJobs(const std::string& userId, const std::string& ns) {
     Query q(db_, "SELECT 1 FROM jobs WHERE user_id = ? AND namespace = ? LIMIT 1");
     q.Bind(userId).Bind(ns);
     return q.Next();

@@ -17,33 +17,26 @@ struct MasterFault : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Fault(const std::string& path, const std::string& what)
-{
-    throw MasterFault(path + ": " + what);
-}
+[[noreturn]] void Fault(const std::string& path, const std::string& what) { throw MasterFault(path + ": " + what); }
 
-const json& Member(const json& object, const char* name, const std::string& path)
-{
+const json& Member(const json& object, const char* name, const std::string& path) {
     if (!object.is_object()) Fault(path, "not an object");
     auto it = object.find(name);
     if (it == object.end()) Fault(path + "." + name, "missing");
     return *it;
 }
 
-std::string Text(const json& object, const char* name, const std::string& path, bool allowEmpty = false)
-{
+std::string Text(const json& object, const char* name, const std::string& path, bool allowEmpty = false) {
     const json& v = Member(object, name, path);
     if (!v.is_string() || (!allowEmpty && v.get<std::string>().empty())) Fault(path + "." + name, "not a text");
     return v.get<std::string>();
 }
 
-std::string OptionalText(const json& object, const char* name, const std::string& path)
-{
+std::string OptionalText(const json& object, const char* name, const std::string& path) {
     return object.is_object() && object.contains(name) ? Text(object, name, path, true) : std::string();
 }
 
-int64_t Number(const json& object, const char* name, const std::string& path, int64_t minimum)
-{
+int64_t Number(const json& object, const char* name, const std::string& path, int64_t minimum) {
     const json& v = Member(object, name, path);
     if (!v.is_number_integer() || v.get<int64_t>() < minimum)
         Fault(path + "." + name, "not a whole number of at least " + std::to_string(minimum));
@@ -52,18 +45,15 @@ int64_t Number(const json& object, const char* name, const std::string& path, in
 
 // Each element of the named array, with its path; a missing array counts as empty.
 template <class F>
-void Each(const json& object, const char* name, const std::string& path, F&& f)
-{
+void Each(const json& object, const char* name, const std::string& path, F&& f) {
     if (!object.contains(name)) return;
     const json& list = object.at(name);
     const std::string base = path + "." + name;
     if (!list.is_array()) Fault(base, "not a list");
-    for (size_t i = 0; i < list.size(); ++i)
-        f(list[i], base + "[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < list.size(); ++i) f(list[i], base + "[" + std::to_string(i) + "]");
 }
 
-std::vector<MasterAction> Actions(const json& object, const char* name, const std::string& path)
-{
+std::vector<MasterAction> Actions(const json& object, const char* name, const std::string& path) {
     std::vector<MasterAction> out;
     Each(object, name, path, [&](const json& a, const std::string& p) {
         MasterAction action{Text(a, "action", p), Member(a, "request", p)};
@@ -74,15 +64,13 @@ std::vector<MasterAction> Actions(const json& object, const char* name, const st
 }
 
 template <class Set>
-void Names(const json& root, const char* name, Set& into)
-{
+void Names(const json& root, const char* name, Set& into) {
     Each(root, name, "", [&](const json& n, const std::string& p) {
         if (!into.insert(Text(n, "name", p)).second) Fault(p, "name used twice");
     });
 }
 
-void ReadSettings(const json& root, MasterData& m)
-{
+void ReadSettings(const json& root, MasterData& m) {
     if (!root.contains("settings")) return;
     const json& s = root.at("settings");
     const std::string p = ".settings";
@@ -93,8 +81,7 @@ void ReadSettings(const json& root, MasterData& m)
     m.maxSlot = static_cast<int>(Number(s, "maxSlot", p, 0));
 }
 
-void ReadStaminas(const json& root, MasterData& m)
-{
+void ReadStaminas(const json& root, MasterData& m) {
     Each(root, "staminaNamespaces", "", [&](const json& ns, const std::string& p) {
         const std::string nsName = Text(ns, "name", p);
         Each(ns, "staminas", p, [&](const json& st, const std::string& sp) {
@@ -110,8 +97,7 @@ void ReadStaminas(const json& root, MasterData& m)
     });
 }
 
-void ReadExchanges(const json& root, MasterData& m)
-{
+void ReadExchanges(const json& root, MasterData& m) {
     Each(root, "exchangeNamespaces", "", [&](const json& ns, const std::string& p) {
         ExchangeNamespace space;
         space.keyId = Text(ns, "keyId", p);
@@ -123,8 +109,7 @@ void ReadExchanges(const json& root, MasterData& m)
     });
 }
 
-void ReadLimits(const json& root, MasterData& m)
-{
+void ReadLimits(const json& root, MasterData& m) {
     Each(root, "limitNamespaces", "", [&](const json& ns, const std::string& p) {
         const std::string nsName = Text(ns, "name", p);
         Each(ns, "limits", p, [&](const json& limit, const std::string& lp) {
@@ -139,8 +124,7 @@ void ReadLimits(const json& root, MasterData& m)
     });
 }
 
-void ReadShowcases(const json& root, MasterData& m)
-{
+void ReadShowcases(const json& root, MasterData& m) {
     Each(root, "showcaseNamespaces", "", [&](const json& ns, const std::string& p) {
         ShowcaseNamespace space;
         space.keyId = Text(ns, "keyId", p);
@@ -168,18 +152,14 @@ void ReadShowcases(const json& root, MasterData& m)
 
 }  // namespace
 
-std::set<std::string> MasterData::KeyIds() const
-{
+std::set<std::string> MasterData::KeyIds() const {
     std::set<std::string> ids;
-    for (const auto& [name, space] : exchanges)
-        ids.insert(space.keyId);
-    for (const auto& [name, space] : showcases)
-        ids.insert(space.keyId);
+    for (const auto& [name, space] : exchanges) ids.insert(space.keyId);
+    for (const auto& [name, space] : showcases) ids.insert(space.keyId);
     return ids;
 }
 
-std::optional<MasterData> MasterData::Parse(std::string_view jsonText, std::string* error)
-{
+std::optional<MasterData> MasterData::Parse(std::string_view jsonText, std::string* error) {
     try {
         const json root = json::parse(jsonText);
         if (!root.is_object()) Fault("(top)", "not an object");
@@ -218,8 +198,7 @@ std::optional<MasterData> MasterData::Parse(std::string_view jsonText, std::stri
     }
 }
 
-std::optional<MasterData> MasterData::Load(const std::filesystem::path& file, std::string* error)
-{
+std::optional<MasterData> MasterData::Load(const std::filesystem::path& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = "master data: cannot read " + file.string();

@@ -2,23 +2,21 @@
 
 namespace gamebackend {
 
-std::string_view ToString(ErrorKind kind)
-{
+std::string_view ToString(ErrorKind kind) {
     switch (kind) {
-    case ErrorKind::BadRequest: return "BadRequest";
-    case ErrorKind::Unauthorized: return "Unauthorized";
-    case ErrorKind::NotFound: return "NotFound";
-    case ErrorKind::Conflict: return "Conflict";
-    case ErrorKind::Insufficient: return "Insufficient";
-    case ErrorKind::Overflow: return "Overflow";
-    case ErrorKind::Internal: return "Internal";
-    case ErrorKind::Unavailable: return "Unavailable";
+        case ErrorKind::BadRequest: return "BadRequest";
+        case ErrorKind::Unauthorized: return "Unauthorized";
+        case ErrorKind::NotFound: return "NotFound";
+        case ErrorKind::Conflict: return "Conflict";
+        case ErrorKind::Insufficient: return "Insufficient";
+        case ErrorKind::Overflow: return "Overflow";
+        case ErrorKind::Internal: return "Internal";
+        case ErrorKind::Unavailable: return "Unavailable";
     }
     return "Internal";
 }
 
-std::string Error::FullText() const
-{
+std::string Error::FullText() const {
     std::string text(ToString(kind));
     text += ": ";
     text += message;
@@ -33,8 +31,7 @@ std::string Error::FullText() const
     return text;
 }
 
-Error MakeError(ErrorKind kind, std::string message, std::string component, std::string detail)
-{
+Error MakeError(ErrorKind kind, std::string message, std::string component, std::string detail) {
     Error e{kind, std::move(message), {}};
     if (!component.empty() || !detail.empty()) e.details.push_back({std::move(component), std::move(detail)});
     return e;

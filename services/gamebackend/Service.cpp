@@ -40,23 +40,20 @@ CREATE INDEX jobs_by_user ON jobs(user_id, namespace, id);
 )sql";
 
 // Counts a client sends directly are held to the master data's bound.
-void CheckClientCount(const MasterData& master, int64_t count, const char* component, int64_t minimum)
-{
+void CheckClientCount(const MasterData& master, int64_t count, const char* component, int64_t minimum) {
     if (count < minimum || count > master.maxCount)
         Refuse(ErrorKind::BadRequest, "count out of range", component,
                std::to_string(minimum) + " to " + std::to_string(master.maxCount) + " allowed");
 }
 
-int64_t SystemNowMs()
-{
+int64_t SystemNowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
 
-Service::Service(ServiceConfig config, MasterData master) : config_(std::move(config)), master_(std::move(master))
-{
+Service::Service(ServiceConfig config, MasterData master) : config_(std::move(config)), master_(std::move(master)) {
     if (!config_.clock) config_.clock = SystemNowMs;
     std::string missing;
     auto need = [&missing](bool ok, const std::string& what) {
@@ -90,8 +87,7 @@ Service::Service(ServiceConfig config, MasterData master) : config_(std::move(co
     available_ = true;
 }
 
-void Service::CreateSchema()
-{
+void Service::CreateSchema() {
     int64_t version = 0;
     {
         Query q(db_, "PRAGMA user_version");
@@ -111,19 +107,14 @@ void Service::CreateSchema()
     tx.Commit();
 }
 
-void Service::Close()
-{
+void Service::Close() {
     db_.Close();
     available_ = false;
 }
 
-int64_t Service::Now() const
-{
-    return config_.clock();
-}
+int64_t Service::Now() const { return config_.clock(); }
 
-void Service::Log(LogLevel level, const std::string& line) const
-{
+void Service::Log(LogLevel level, const std::string& line) const {
     if (config_.log) {
         config_.log(level, line);
         return;
@@ -131,16 +122,14 @@ void Service::Log(LogLevel level, const std::string& line) const
     if (level != LogLevel::Info) std::cerr << "[gamebackend] " << line << '\n';
 }
 
-void Service::RequireProfile(const Profile& profile)
-{
+void Service::RequireProfile(const Profile& profile) {
     Query q(db_, "SELECT finalized FROM profiles WHERE token_hash = ?");
     q.Bind(TokenHash(profile.token));
     if (profile.token.empty() || !q.Next() || q.Int(0) != 0)
         Refuse(ErrorKind::Unauthorized, "profile is not initialised", "profile", "initialise it first");
 }
 
-std::string Service::Authenticate(const GameSession& session)
-{
+std::string Service::Authenticate(const GameSession& session) {
     if (session.accessToken.empty()) Refuse(ErrorKind::Unauthorized, "a session is required", "session", "missing");
     Query q(db_, "SELECT user_id, expires_at, revoked FROM sessions WHERE token_hash = ?");
     q.Bind(TokenHash(session.accessToken));
@@ -155,16 +144,14 @@ std::string Service::Authenticate(const GameSession& session)
     return userId;
 }
 
-const std::string& Service::KeyMaterial(const std::string& keyId) const
-{
+const std::string& Service::KeyMaterial(const std::string& keyId) const {
     auto found = config_.keyMaterial.find(keyId);
     if (found == config_.keyMaterial.end() || found->second.empty())
         Refuse(ErrorKind::Unauthorized, "unknown key id", "keyId", "no such key");
     return found->second;
 }
 
-Result<Profile> Service::InitializeProfile(const std::string& clientId, const std::string& clientSecret, bool, bool)
-{
+Result<Profile> Service::InitializeProfile(const std::string& clientId, const std::string& clientSecret, bool, bool) {
     return Transact<Profile>("InitializeProfile", [&] {
         // Both compared every time, so the timing tells nothing about which one was wrong.
         const bool idOk = crypto::ConstantTimeEquals(clientId, config_.clientId);
@@ -179,8 +166,7 @@ Result<Profile> Service::InitializeProfile(const std::string& clientId, const st
     });
 }
 
-Result<Empty> Service::FinalizeProfile(const Profile& profile)
-{
+Result<Empty> Service::FinalizeProfile(const Profile& profile) {
     return Transact<Empty>("FinalizeProfile", [&] {
         RequireProfile(profile);
         const std::string hash = TokenHash(profile.token);
@@ -193,8 +179,7 @@ Result<Empty> Service::FinalizeProfile(const Profile& profile)
     });
 }
 
-Result<Wallet> Service::GetWallet(const GameSession& session, const std::string& ns, int slot)
-{
+Result<Wallet> Service::GetWallet(const GameSession& session, const std::string& ns, int slot) {
     return Transact<Wallet>("GetWallet", [&] {
         const std::string user = Authenticate(session);
         return Ledger(db_, master_, Now()).GetWallet(user, ns, slot);
@@ -202,8 +187,7 @@ Result<Wallet> Service::GetWallet(const GameSession& session, const std::string&
 }
 
 Result<Withdrawal> Service::Withdraw(const GameSession& session, const std::string& ns, int slot, int64_t count,
-                                     bool paidOnly)
-{
+                                     bool paidOnly) {
     return Transact<Withdrawal>("Withdraw", [&] {
         const std::string user = Authenticate(session);
         CheckClientCount(master_, count, "count", 1);
@@ -211,8 +195,7 @@ Result<Withdrawal> Service::Withdraw(const GameSession& session, const std::stri
     });
 }
 
-Result<Stamina> Service::GetStamina(const GameSession& session, const std::string& ns, const std::string& name)
-{
+Result<Stamina> Service::GetStamina(const GameSession& session, const std::string& ns, const std::string& name) {
     return Transact<Stamina>("GetStamina", [&] {
         const std::string user = Authenticate(session);
         return Ledger(db_, master_, Now()).GetStamina(user, ns, name);
@@ -220,8 +203,7 @@ Result<Stamina> Service::GetStamina(const GameSession& session, const std::strin
 }
 
 Result<Stamina> Service::ConsumeStamina(const GameSession& session, const std::string& ns, const std::string& name,
-                                        int64_t count)
-{
+                                        int64_t count) {
     return Transact<Stamina>("ConsumeStamina", [&] {
         const std::string user = Authenticate(session);
         CheckClientCount(master_, count, "consumeValue", 1);
@@ -230,8 +212,7 @@ Result<Stamina> Service::ConsumeStamina(const GameSession& session, const std::s
 }
 
 Result<Counter> Service::GetCounter(const GameSession& session, const std::string& ns, const std::string& limit,
-                                    const std::string& counter)
-{
+                                    const std::string& counter) {
     return Transact<Counter>("GetCounter", [&] {
         const std::string user = Authenticate(session);
         return Ledger(db_, master_, Now()).GetCounter(user, ns, limit, counter);
@@ -239,8 +220,7 @@ Result<Counter> Service::GetCounter(const GameSession& session, const std::strin
 }
 
 Result<Counter> Service::CountUp(const GameSession& session, const std::string& ns, const std::string& limit,
-                                 const std::string& counter, int64_t value, int64_t maxValue)
-{
+                                 const std::string& counter, int64_t value, int64_t maxValue) {
     return Transact<Counter>("CountUp", [&] {
         const std::string user = Authenticate(session);
         CheckClientCount(master_, value, "countUpValue", 0);

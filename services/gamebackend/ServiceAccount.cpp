@@ -18,19 +18,14 @@ constexpr int64_t kMsPerMinute = 60 * 1000;
 const char* const kWrongCredentials = "user id or password is wrong";
 const char* const kWrongTakeOver = "take-over identifier or password is wrong";
 
-std::string AccountBinding(const std::string& ns, const std::string& userId)
-{
-    return "account:" + ns + ":" + userId;
-}
+std::string AccountBinding(const std::string& ns, const std::string& userId) { return "account:" + ns + ":" + userId; }
 
-void CheckAccountNamespace(const MasterData& master, const std::string& ns)
-{
+void CheckAccountNamespace(const MasterData& master, const std::string& ns) {
     if (!master.accountNamespaces.count(ns))
         Refuse(ErrorKind::NotFound, "account namespace not found", "namespaceName", ns);
 }
 
-void CheckTakeOverInput(int type, const std::string& identifier, const std::string& password)
-{
+void CheckTakeOverInput(int type, const std::string& identifier, const std::string& password) {
     if (type < 0) Refuse(ErrorKind::BadRequest, "take-over type must not be negative", "type", std::to_string(type));
     if (identifier.empty() || identifier.size() > kMaxIdentifierLength)
         Refuse(ErrorKind::BadRequest, "take-over identifier must have 1 to 128 characters", "userIdentifier", "length");
@@ -40,21 +35,19 @@ void CheckTakeOverInput(int type, const std::string& identifier, const std::stri
 
 }  // namespace
 
-crypto::Bytes Service::SealPassword(const std::string& ns, const std::string& userId, const std::string& password) const
-{
+crypto::Bytes Service::SealPassword(const std::string& ns, const std::string& userId,
+                                    const std::string& password) const {
     auto sealed = crypto::Seal(passwordKey_, password, AccountBinding(ns, userId));
     if (!sealed) Refuse(ErrorKind::Internal, "cannot protect the password", "account", "cipher");
     return *sealed;
 }
 
 std::optional<std::string> Service::OpenPassword(const std::string& ns, const std::string& userId,
-                                                 const crypto::Bytes& sealed) const
-{
+                                                 const crypto::Bytes& sealed) const {
     return crypto::Open(passwordKey_, sealed, AccountBinding(ns, userId));
 }
 
-Result<Account> Service::CreateAccount(const Profile& profile, const std::string& ns)
-{
+Result<Account> Service::CreateAccount(const Profile& profile, const std::string& ns) {
     return Transact<Account>("CreateAccount", [&] {
         RequireProfile(profile);
         CheckAccountNamespace(master_, ns);
@@ -71,8 +64,7 @@ Result<Account> Service::CreateAccount(const Profile& profile, const std::string
 }
 
 Result<GameSession> Service::Login(const Profile& profile, const std::string& ns, const std::string& keyId,
-                                   const std::string& userId, const std::string& password)
-{
+                                   const std::string& userId, const std::string& password) {
     return Transact<GameSession>("Login", [&] {
         RequireProfile(profile);
         CheckAccountNamespace(master_, ns);
@@ -110,8 +102,7 @@ Result<GameSession> Service::Login(const Profile& profile, const std::string& ns
     });
 }
 
-void Service::EndOtherSessions(const std::string& userId, const std::string& keepTokenHash)
-{
+void Service::EndOtherSessions(const std::string& userId, const std::string& keepTokenHash) {
     Query(db_, "UPDATE sessions SET revoked = 1 WHERE user_id = ? AND token_hash != ? AND revoked = 0")
         .Bind(userId)
         .Bind(keepTokenHash)
@@ -120,8 +111,7 @@ void Service::EndOtherSessions(const std::string& userId, const std::string& kee
     Query(db_, "DELETE FROM gateway WHERE user_id = ? AND session_hash != ?").Bind(userId).Bind(keepTokenHash).Run();
 }
 
-Result<GatewayUser> Service::SetUserId(const GameSession& session, const std::string& ns, bool allowConcurrentAccess)
-{
+Result<GatewayUser> Service::SetUserId(const GameSession& session, const std::string& ns, bool allowConcurrentAccess) {
     return Transact<GatewayUser>("SetUserId", [&] {
         const std::string user = Authenticate(session);
         if (!master_.gatewayNamespaces.count(ns))
@@ -139,8 +129,7 @@ Result<GatewayUser> Service::SetUserId(const GameSession& session, const std::st
 }
 
 Result<TakeOverSetting> Service::AddTakeOverSetting(const GameSession& session, const std::string& ns, int type,
-                                                    const std::string& userIdentifier, const std::string& password)
-{
+                                                    const std::string& userIdentifier, const std::string& password) {
     return Transact<TakeOverSetting>("AddTakeOverSetting", [&] {
         const std::string user = Authenticate(session);
         CheckAccountNamespace(master_, ns);
@@ -176,8 +165,7 @@ Result<TakeOverSetting> Service::AddTakeOverSetting(const GameSession& session, 
 }
 
 Result<Account> Service::DoTakeOver(const Profile& profile, const std::string& ns, int type,
-                                    const std::string& userIdentifier, const std::string& password)
-{
+                                    const std::string& userIdentifier, const std::string& password) {
     return Transact<Account>("DoTakeOver", [&] {
         RequireProfile(profile);
         CheckAccountNamespace(master_, ns);

@@ -20,8 +20,7 @@ private:
 };
 
 [[noreturn]] inline void Refuse(ErrorKind kind, std::string message, std::string component = {},
-                                std::string detail = {})
-{
+                                std::string detail = {}) {
     throw ServiceError(MakeError(kind, std::move(message), std::move(component), std::move(detail)));
 }
 

@@ -12,25 +12,22 @@ namespace {
 
 constexpr int64_t kMsPerMinute = 60 * 1000;
 
-std::vector<Action> Describe(const std::vector<MasterAction>& actions)
-{
+std::vector<Action> Describe(const std::vector<MasterAction>& actions) {
     std::vector<Action> out;
-    for (const auto& a : actions)
-        out.push_back({a.action, a.request.dump()});
+    for (const auto& a : actions) out.push_back({a.action, a.request.dump()});
     return out;
 }
 
-int StatusOf(ErrorKind kind)
-{
+int StatusOf(ErrorKind kind) {
     switch (kind) {
-    case ErrorKind::BadRequest: return 400;
-    case ErrorKind::Unauthorized: return 401;
-    case ErrorKind::NotFound: return 404;
-    case ErrorKind::Conflict: return 409;
-    case ErrorKind::Insufficient:
-    case ErrorKind::Overflow: return 402;
-    case ErrorKind::Unavailable: return 503;
-    case ErrorKind::Internal: break;
+        case ErrorKind::BadRequest: return 400;
+        case ErrorKind::Unauthorized: return 401;
+        case ErrorKind::NotFound: return 404;
+        case ErrorKind::Conflict: return 409;
+        case ErrorKind::Insufficient:
+        case ErrorKind::Overflow: return 402;
+        case ErrorKind::Unavailable: return 503;
+        case ErrorKind::Internal: break;
     }
     return 500;
 }
@@ -39,8 +36,7 @@ int StatusOf(ErrorKind kind)
 
 StampSheetIssue Service::Issue(const std::string& userId, const std::string& keyId,
                                const std::vector<MasterAction>& consume, const std::vector<MasterAction>& acquire,
-                               int64_t count, const std::vector<ConfigEntry>& config)
-{
+                               int64_t count, const std::vector<ConfigEntry>& config) {
     std::map<std::string, std::string> values;
     for (const ConfigEntry& entry : config) {
         // The subject is the session's user: a client-given user id would aim the sheet elsewhere.
@@ -55,16 +51,13 @@ StampSheetIssue Service::Issue(const std::string& userId, const std::string& key
     sheet.keyId = keyId;
     sheet.issuedAt = Now();
     sheet.expiresAt = sheet.issuedAt + master_.stampSheetLifetimeMinutes * kMsPerMinute;
-    for (const auto& a : consume)
-        sheet.consumeActions.push_back({a.action, PrepareRequest(a, values, count)});
-    for (const auto& a : acquire)
-        sheet.acquireActions.push_back({a.action, PrepareRequest(a, values, count)});
+    for (const auto& a : consume) sheet.consumeActions.push_back({a.action, PrepareRequest(a, values, count)});
+    for (const auto& a : acquire) sheet.acquireActions.push_back({a.action, PrepareRequest(a, values, count)});
     return StampSheetIssue{sheet.Sign(KeyMaterial(keyId)), keyId};
 }
 
 Result<StampSheetIssue> Service::Exchange(const GameSession& session, const std::string& ns, const std::string& rate,
-                                          int64_t count, const std::vector<ConfigEntry>& config)
-{
+                                          int64_t count, const std::vector<ConfigEntry>& config) {
     return Transact<StampSheetIssue>("Exchange", [&] {
         const std::string user = Authenticate(session);
         auto space = master_.exchanges.find(ns);
@@ -83,8 +76,7 @@ Result<StampSheetIssue> Service::Exchange(const GameSession& session, const std:
     });
 }
 
-Result<Showcase> Service::GetShowcase(const GameSession& session, const std::string& ns, const std::string& showcase)
-{
+Result<Showcase> Service::GetShowcase(const GameSession& session, const std::string& ns, const std::string& showcase) {
     return Transact<Showcase>("GetShowcase", [&] {
         Authenticate(session);
         auto space = master_.showcases.find(ns);
@@ -106,8 +98,7 @@ Result<Showcase> Service::GetShowcase(const GameSession& session, const std::str
 
 Result<StampSheetIssue> Service::BuyShowcase(const GameSession& session, const std::string& ns,
                                              const std::string& showcase, const std::string& displayItemId,
-                                             const std::vector<ConfigEntry>& config)
-{
+                                             const std::vector<ConfigEntry>& config) {
     return Transact<StampSheetIssue>("BuyShowcase", [&] {
         const std::string user = Authenticate(session);
         auto space = master_.showcases.find(ns);
@@ -128,8 +119,7 @@ Result<StampSheetIssue> Service::BuyShowcase(const GameSession& session, const s
 }
 
 std::vector<Error> Service::RunStampSheet(const GameSession& session, const std::string& distributorNs,
-                                          const std::string& keyId, const std::string& stampSheet)
-{
+                                          const std::string& keyId, const std::string& stampSheet) {
     Result<Empty> run = Transact<Empty>("RunStampSheet", [&] {
         const std::string user = Authenticate(session);
         if (!master_.distributorNamespaces.count(distributorNs))
@@ -148,10 +138,8 @@ std::vector<Error> Service::RunStampSheet(const GameSession& session, const std:
         }
         // Consumption first, so an unaffordable sheet grants nothing; any refusal undoes it all.
         Ledger ledger(db_, master_, Now());
-        for (const auto& a : sheet.consumeActions)
-            ApplyAction(ledger, user, a.action, a.request);
-        for (const auto& a : sheet.acquireActions)
-            ApplyAction(ledger, user, a.action, a.request);
+        for (const auto& a : sheet.consumeActions) ApplyAction(ledger, user, a.action, a.request);
+        for (const auto& a : sheet.acquireActions) ApplyAction(ledger, user, a.action, a.request);
         Query(db_, "INSERT INTO stamp_sheets(transaction_id, user_id, executed_at) VALUES(?, ?, ?)")
             .Bind(sheet.transactionId)
             .Bind(user)
@@ -164,8 +152,7 @@ std::vector<Error> Service::RunStampSheet(const GameSession& session, const std:
     return {};
 }
 
-Result<JobRun> Service::RunJob(const GameSession& session, const std::string& ns)
-{
+Result<JobRun> Service::RunJob(const GameSession& session, const std::string& ns) {
     return Transact<JobRun>("RunJob", [&] {
         const std::string user = Authenticate(session);
         Ledger ledger(db_, master_, Now());

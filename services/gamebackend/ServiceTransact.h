@@ -10,14 +10,10 @@
 namespace gamebackend {
 
 // Tokens are stored only as hashes: a copy of the database cannot act as anyone.
-inline std::string TokenHash(const std::string& token)
-{
-    return crypto::Hex(crypto::Sha256(token));
-}
+inline std::string TokenHash(const std::string& token) { return crypto::Hex(crypto::Sha256(token)); }
 
 template <class T, class F>
-Result<T> Service::Transact(const char* operation, F&& body)
-{
+Result<T> Service::Transact(const char* operation, F&& body) {
     if (!available_) return Result<T>::Fail(MakeError(ErrorKind::Unavailable, "backend service is unavailable"));
     try {
         Database::Transaction tx(db_);

@@ -10,26 +10,22 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-ordered_json ActionsJson(const std::vector<SheetAction>& actions)
-{
+ordered_json ActionsJson(const std::vector<SheetAction>& actions) {
     ordered_json list = ordered_json::array();
     for (const auto& a : actions)
         list.push_back({{"action", a.action}, {"request", ordered_json::parse(a.request.dump())}});
     return list;
 }
 
-std::vector<SheetAction> ReadActions(const json& body, const char* name)
-{
+std::vector<SheetAction> ReadActions(const json& body, const char* name) {
     std::vector<SheetAction> out;
-    for (const json& a : body.at(name))
-        out.push_back({a.at("action").get<std::string>(), a.at("request")});
+    for (const json& a : body.at(name)) out.push_back({a.at("action").get<std::string>(), a.at("request")});
     return out;
 }
 
 }  // namespace
 
-std::string StampSheet::Sign(std::string_view keyMaterial) const
-{
+std::string StampSheet::Sign(std::string_view keyMaterial) const {
     ordered_json body;
     body["transactionId"] = transactionId;
     body["userId"] = userId;
@@ -45,8 +41,7 @@ std::string StampSheet::Sign(std::string_view keyMaterial) const
     return sheet.dump();
 }
 
-StampSheet StampSheet::Verify(std::string_view sheetText, std::string_view keyMaterial)
-{
+StampSheet StampSheet::Verify(std::string_view sheetText, std::string_view keyMaterial) {
     std::string bodyText;
     std::string signature;
     try {

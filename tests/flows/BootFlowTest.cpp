@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameApp.h"
 #include "FlowSupport.h"
+#include "app/GameApp.h"
 #include "platform/Json.h"
 
 namespace {
@@ -73,8 +73,8 @@ TEST(Flows_Boot, BrokenFilesInTheDataFolderStillLeadToTheTitle) {
 }
 
 int RunGame(const std::string& args, const TempDir& dir) {
-    std::string cmd = std::string(PUZZLE_GAME_EXE) + " " + args + " >" + (dir / "stdout.txt") + " 2>" +
-                      (dir / "stderr.txt");
+    std::string cmd =
+        std::string(PUZZLE_GAME_EXE) + " " + args + " >" + (dir / "stdout.txt") + " 2>" + (dir / "stderr.txt");
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,12 +1,12 @@
 #pragma once
 #include <stdlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <array>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 

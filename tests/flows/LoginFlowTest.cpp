@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameApp.h"
 #include "FlowSupport.h"
+#include "app/GameApp.h"
 #include "platform/Json.h"
 
 namespace {

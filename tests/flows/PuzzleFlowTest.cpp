@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "app/GameApp.h"
 #include "FlowSupport.h"
+#include "app/GameApp.h"
 #include "platform/Json.h"
 
 namespace {

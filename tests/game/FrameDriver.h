@@ -19,8 +19,7 @@ inline void Step(eng::World& world, int count = 1, bool pointerEvents = true) {
 }
 
 // Steps until `done`; false when it had not come after `maxFrames`.
-inline bool StepUntil(eng::World& world, const std::function<bool()>& done, int maxFrames,
-                      bool pointerEvents = true) {
+inline bool StepUntil(eng::World& world, const std::function<bool()>& done, int maxFrames, bool pointerEvents = true) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         Step(world, 1, pointerEvents);

@@ -12,8 +12,7 @@ struct SessionCall {
 };
 
 template <class T, class F>
-SessionCall Make(const char* name, F issue)
-{
+SessionCall Make(const char* name, F issue) {
     return {name, [issue](Client& c, const GameSession& s) -> std::optional<Error> {
                 std::optional<Error> out;
                 bool ended = false;
@@ -21,14 +20,12 @@ SessionCall Make(const char* name, F issue)
                     out = r.error;
                     ended = true;
                 });
-                for (int i = 0; i < 10 && !ended; ++i)
-                    c.Tick();
+                for (int i = 0; i < 10 && !ended; ++i) c.Tick();
                 return out;
             }};
 }
 
-std::vector<SessionCall> SessionCalls(const std::string& sheet)
-{
+std::vector<SessionCall> SessionCalls(const std::string& sheet) {
     return {
         Make<GatewayUser>("SetUserId",
                           [](Client& c, const GameSession& s, auto cb) { c.SetUserId(s, "gateway", false, cb); }),
@@ -72,8 +69,7 @@ std::vector<SessionCall> SessionCalls(const std::string& sheet)
     };
 }
 
-TEST_F(Backend_Access, SessionOperationsRefuseAnythingButAValidSession)
-{
+TEST_F(Backend_Access, SessionOperationsRefuseAnythingButAValidSession) {
     const User victim = NewUser();
     const User intruder = NewUser();
     Grant(victim.session, "Reward_coin50");
@@ -104,8 +100,7 @@ TEST_F(Backend_Access, SessionOperationsRefuseAnythingButAValidSession)
     EXPECT_TRUE(Run(victim.session, sheet).empty());
 }
 
-TEST_F(Backend_Access, OneUsersSessionNeverReachesAnotherUsersWallet)
-{
+TEST_F(Backend_Access, OneUsersSessionNeverReachesAnotherUsersWallet) {
     const User victim = NewUser();
     const User intruder = NewUser();
     Grant(victim.session, "Reward_coin50");
@@ -125,8 +120,7 @@ TEST_F(Backend_Access, OneUsersSessionNeverReachesAnotherUsersWallet)
     EXPECT_EQ(Balance(intruder.session), 5);
 }
 
-TEST_F(Backend_Access, SessionsExpire)
-{
+TEST_F(Backend_Access, SessionsExpire) {
     const User user = NewUser();
     now += 24 * 60 * kMinute - 1;
     EXPECT_TRUE(GetWallet(user.session).IsOk());
@@ -137,8 +131,7 @@ TEST_F(Backend_Access, SessionsExpire)
     EXPECT_TRUE(GetWallet(LoginAs(user.account)).IsOk());
 }
 
-TEST_F(Backend_Access, NoSecretReachesALogLineOrAnErrorText)
-{
+TEST_F(Backend_Access, NoSecretReachesALogLineOrAnErrorText) {
     const User user = NewUser();
     std::vector<std::string> texts;
     auto keep = [&](const std::optional<Error>& e) {
@@ -147,8 +140,7 @@ TEST_F(Backend_Access, NoSecretReachesALogLineOrAnErrorText)
     Grant(user.session, "Reward_coin50");
     const std::string sheet = Exchange(user.session, "LifeRecovery", "LifeRecovery").result->stampSheet;
     for (const std::string& keyId : {kAccountKeyId, kShowcaseKeyId, std::string("bogus")})
-        for (const Error& e : Run(user.session, sheet, keyId))
-            texts.push_back(e.FullText());
+        for (const Error& e : Run(user.session, sheet, keyId)) texts.push_back(e.FullText());
     keep(Wait<TakeOverSetting>([&](auto cb) {
              client->AddTakeOverSetting(user.session, kAccountNs, 0, "ident001", "pass-word-7", cb);
          }).error);
@@ -174,8 +166,7 @@ TEST_F(Backend_Access, NoSecretReachesALogLineOrAnErrorText)
                                    "pass-word-7",
                                    "pass-word-8"};
     for (const std::string& text : texts)
-        for (const std::string& secret : secrets)
-            EXPECT_EQ(text.find(secret), std::string::npos) << text;
+        for (const std::string& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << text;
 }
 
 }  // namespace

@@ -8,8 +8,7 @@ namespace {
 
 using Backend_Account = BackendTest;
 
-TEST_F(Backend_Account, CreatedAccountLogsInAsItself)
-{
+TEST_F(Backend_Account, CreatedAccountLogsInAsItself) {
     const Profile profile = NewProfile();
     auto created = Wait<Account>([&](auto cb) { client->CreateAccount(profile, kAccountNs, cb); });
     ASSERT_TRUE(created.IsOk());
@@ -32,8 +31,7 @@ TEST_F(Backend_Account, CreatedAccountLogsInAsItself)
     EXPECT_NE(other.result->password, account.password);
 }
 
-TEST_F(Backend_Account, ProfileRefusesWrongClientCredentials)
-{
+TEST_F(Backend_Account, ProfileRefusesWrongClientCredentials) {
     struct Case {
         std::string id, secret;
         bool ok;
@@ -54,8 +52,7 @@ TEST_F(Backend_Account, ProfileRefusesWrongClientCredentials)
     }
 }
 
-TEST_F(Backend_Account, LoginRefusalsShareNoSecrets)
-{
+TEST_F(Backend_Account, LoginRefusalsShareNoSecrets) {
     const User user = NewUser();
     const Profile profile = NewProfile();
     const Profile finalised = NewProfile();
@@ -97,8 +94,7 @@ TEST_F(Backend_Account, LoginRefusalsShareNoSecrets)
     EXPECT_TRUE(GetWallet(user.session).IsOk());
 }
 
-TEST_F(Backend_Account, SecondLoginEndsTheFirstSession)
-{
+TEST_F(Backend_Account, SecondLoginEndsTheFirstSession) {
     const User user = NewUser();
     Grant(user.session, "Reward_coin50");
     const GameSession second = LoginAs(user.account);
@@ -112,8 +108,7 @@ TEST_F(Backend_Account, SecondLoginEndsTheFirstSession)
     EXPECT_EQ(Withdraw(second, 10).result->wallet.free, 40);
 }
 
-TEST_F(Backend_Account, ConcurrentAccessWhenAllowedAndFinaliseEndsSessions)
-{
+TEST_F(Backend_Account, ConcurrentAccessWhenAllowedAndFinaliseEndsSessions) {
     const User user = NewUser();
     const Profile profile = NewProfile();
     GameSession second =
@@ -130,8 +125,7 @@ TEST_F(Backend_Account, ConcurrentAccessWhenAllowedAndFinaliseEndsSessions)
     EXPECT_EQ(Wait<Empty>([&](auto cb) { client->FinalizeProfile(profile, cb); }).error->kind, ErrorKind::Unauthorized);
 }
 
-TEST_F(Backend_Account, TakeOverGivesBackTheAccount)
-{
+TEST_F(Backend_Account, TakeOverGivesBackTheAccount) {
     const User user = NewUser();
     const User other = NewUser();
     auto add = [&](const GameSession& s, const std::string& id, const std::string& pw) {
@@ -168,8 +162,7 @@ TEST_F(Backend_Account, TakeOverGivesBackTheAccount)
     EXPECT_TRUE(add(other.session, "player0001", "other-pass").IsOk());
 }
 
-TEST_F(Backend_Account, PasswordsAreNotStoredInClear)
-{
+TEST_F(Backend_Account, PasswordsAreNotStoredInClear) {
     TempFile file("backend-passwords");
     Open(file.Path());
     const User user = NewUser();

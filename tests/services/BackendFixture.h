@@ -51,12 +51,10 @@ protected:
 
     // Issues one call and ticks until its result arrives.
     template <class T, class Call>
-    Result<T> Wait(Call&& call)
-    {
+    Result<T> Wait(Call&& call) {
         std::optional<Result<T>> out;
         call([&out](const Result<T>& r) { out = r; });
-        for (int i = 0; i < 1000 && !out; ++i)
-            client->Tick();
+        for (int i = 0; i < 1000 && !out; ++i) client->Tick();
         if (!out) {
             ADD_FAILURE() << "call never ended";
             return Result<T>::Fail(MakeError(ErrorKind::Internal, "never ended"));

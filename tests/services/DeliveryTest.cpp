@@ -5,8 +5,7 @@ namespace {
 
 using Backend_Delivery = BackendTest;
 
-TEST_F(Backend_Delivery, ResultsArriveAfterTheLatencyInTicks)
-{
+TEST_F(Backend_Delivery, ResultsArriveAfterTheLatencyInTicks) {
     for (int latency : {0, 1, 3}) {
         client->SetLatencyFrames(latency);
         bool delivered = false;
@@ -29,8 +28,7 @@ TEST_F(Backend_Delivery, ResultsArriveAfterTheLatencyInTicks)
     EXPECT_EQ(client->LatencyFrames(), 4);
 }
 
-TEST_F(Backend_Delivery, ResultsArriveInIssueOrderAndSeeEarlierCalls)
-{
+TEST_F(Backend_Delivery, ResultsArriveInIssueOrderAndSeeEarlierCalls) {
     const User user = NewUser();
     Grant(user.session, "Reward_coin50");
     client->SetLatencyFrames(2);
@@ -64,8 +62,7 @@ TEST_F(Backend_Delivery, ResultsArriveInIssueOrderAndSeeEarlierCalls)
     EXPECT_EQ(order.back(), "coin 30");
 }
 
-TEST_F(Backend_Delivery, EveryCallEndsAlsoAtShutdown)
-{
+TEST_F(Backend_Delivery, EveryCallEndsAlsoAtShutdown) {
     const User user = NewUser();
     client->SetLatencyFrames(30);
     int ended = 0;
@@ -91,8 +88,7 @@ TEST_F(Backend_Delivery, EveryCallEndsAlsoAtShutdown)
     EXPECT_EQ(late->error->kind, ErrorKind::Unavailable);
 }
 
-TEST_F(Backend_Delivery, InjectedFaultsHitTheNthCallAndChangeNothing)
-{
+TEST_F(Backend_Delivery, InjectedFaultsHitTheNthCallAndChangeNothing) {
     const User user = NewUser();
     Grant(user.session, "Reward_coin50");
     client->FailNthCall(Operation::Withdraw, 2, ErrorKind::Unavailable);

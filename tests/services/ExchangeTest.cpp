@@ -5,8 +5,7 @@ namespace {
 
 using Backend_Exchange = BackendTest;
 
-TEST_F(Backend_Exchange, RewardRatesGrantWhatTheirNamesSay)
-{
+TEST_F(Backend_Exchange, RewardRatesGrantWhatTheirNamesSay) {
     const User user = NewUser();
     struct Case {
         std::string rate;
@@ -39,8 +38,7 @@ TEST_F(Backend_Exchange, RewardRatesGrantWhatTheirNamesSay)
     }
 }
 
-TEST_F(Backend_Exchange, LifeRewardRecoversUpToTheMaximum)
-{
+TEST_F(Backend_Exchange, LifeRewardRecoversUpToTheMaximum) {
     const User user = NewUser();
     LoseLife(user.session, 2);
     Grant(user.session, "Reward_life1");
@@ -51,8 +49,7 @@ TEST_F(Backend_Exchange, LifeRewardRecoversUpToTheMaximum)
     EXPECT_EQ(s.result->nextRecoverAt, 0);
 }
 
-TEST_F(Backend_Exchange, LifeRecoveryCostsOneHundredCoinsForAFullRefill)
-{
+TEST_F(Backend_Exchange, LifeRecoveryCostsOneHundredCoinsForAFullRefill) {
     const User user = NewUser();
     Grant(user.session, "Reward_coin50", 3);
     LoseLife(user.session, 4);
@@ -73,8 +70,7 @@ TEST_F(Backend_Exchange, LifeRecoveryCostsOneHundredCoinsForAFullRefill)
     EXPECT_EQ(Lives(user.session).result->value, 3);
 }
 
-TEST_F(Backend_Exchange, BadExchangesAreRefused)
-{
+TEST_F(Backend_Exchange, BadExchangesAreRefused) {
     const User user = NewUser();
     struct Case {
         std::string ns, rate;
@@ -99,8 +95,7 @@ TEST_F(Backend_Exchange, BadExchangesAreRefused)
     EXPECT_EQ(Balance(user.session), 0);
 }
 
-TEST_F(Backend_Exchange, ShowcaseShowsItsItemsAndSellsForCoins)
-{
+TEST_F(Backend_Exchange, ShowcaseShowsItsItemsAndSellsForCoins) {
     const User user = NewUser();
     auto showcase =
         Wait<Showcase>([&](auto cb) { client->GetShowcase(user.session, "coin-showcase", "coin-showcase", cb); });
@@ -132,8 +127,7 @@ TEST_F(Backend_Exchange, ShowcaseShowsItsItemsAndSellsForCoins)
     EXPECT_EQ(Balance(user.session, "hammer"), 3);
 }
 
-TEST_F(Backend_Exchange, JobQueueRunsPushedJobsInOrder)
-{
+TEST_F(Backend_Exchange, JobQueueRunsPushedJobsInOrder) {
     const User user = NewUser();
     auto run = [&] { return Wait<JobRun>([&](auto cb) { client->RunJob(user.session, "ShowcaseQueue", cb); }); };
     auto empty = run();

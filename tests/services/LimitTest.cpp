@@ -5,8 +5,7 @@ namespace {
 
 using Backend_Limit = BackendTest;
 
-TEST_F(Backend_Limit, CounterIsNotFoundBeforeItsFirstCountUp)
-{
+TEST_F(Backend_Limit, CounterIsNotFoundBeforeItsFirstCountUp) {
     const User user = NewUser();
     auto r = GetCounter(user.session, "MainStageLimit1");
     ASSERT_FALSE(r.IsOk());
@@ -23,8 +22,7 @@ TEST_F(Backend_Limit, CounterIsNotFoundBeforeItsFirstCountUp)
     EXPECT_TRUE(GetCounter(user.session, "ClearStarCount").IsNotFound());
 }
 
-TEST_F(Backend_Limit, CountersCapAtTheirMaximum)
-{
+TEST_F(Backend_Limit, CountersCapAtTheirMaximum) {
     const User user = NewUser();
     struct Case {
         std::string counter;
@@ -40,8 +38,7 @@ TEST_F(Backend_Limit, CountersCapAtTheirMaximum)
     }
 }
 
-TEST_F(Backend_Limit, TheServiceKeepsItsOwnMaximum)
-{
+TEST_F(Backend_Limit, TheServiceKeepsItsOwnMaximum) {
     const User user = NewUser();
     ASSERT_EQ(CountUp(user.session, "ClearStarCount", 18, 20).result->count, 18);
     // A client asking for a higher maximum is held to the service's 20.
@@ -53,8 +50,7 @@ TEST_F(Backend_Limit, TheServiceKeepsItsOwnMaximum)
     EXPECT_EQ(GetCounter(user.session, "ClearStarCount").result->count, 18);
 }
 
-TEST_F(Backend_Limit, CountUpByZeroIsAccepted)
-{
+TEST_F(Backend_Limit, CountUpByZeroIsAccepted) {
     const User user = NewUser();
     auto created = CountUp(user.session, "ClearStarCount", 0, 20);
     ASSERT_TRUE(created.IsOk());
@@ -65,8 +61,7 @@ TEST_F(Backend_Limit, CountUpByZeroIsAccepted)
     EXPECT_EQ(full.result->count, 20);
 }
 
-TEST_F(Backend_Limit, ResetsSetZeroAndKeepTheCounter)
-{
+TEST_F(Backend_Limit, ResetsSetZeroAndKeepTheCounter) {
     const User user = NewUser();
     CountUp(user.session, "MainStageLimit1", 480, 480);
     CountUp(user.session, "ClearStarCount", 20, 20);

@@ -7,8 +7,7 @@ namespace {
 
 using Backend_Persistence = BackendTest;
 
-TEST_F(Backend_Persistence, EverythingSurvivesAReopen)
-{
+TEST_F(Backend_Persistence, EverythingSurvivesAReopen) {
     TempFile file("backend-reopen");
     Open(file.Path());
     const User user = NewUser();
@@ -49,8 +48,7 @@ TEST_F(Backend_Persistence, EverythingSurvivesAReopen)
     EXPECT_EQ(GetWallet(user.session).error->kind, ErrorKind::Unauthorized);
 }
 
-TEST_F(Backend_Persistence, UnusableStorageOrSettingsEndCallsUnavailable)
-{
+TEST_F(Backend_Persistence, UnusableStorageOrSettingsEndCallsUnavailable) {
     TempFile broken("backend-broken");
     {
         std::ofstream out(broken.Path(), std::ios::binary);
@@ -85,8 +83,7 @@ TEST_F(Backend_Persistence, UnusableStorageOrSettingsEndCallsUnavailable)
     }
 }
 
-TEST_F(Backend_Persistence, ABrokenMasterFileIsRefusedWithItsFault)
-{
+TEST_F(Backend_Persistence, ABrokenMasterFileIsRefusedWithItsFault) {
     struct Case {
         const char* what;
         std::function<void(nlohmann::json&)> change;

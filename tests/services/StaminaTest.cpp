@@ -5,8 +5,7 @@ namespace {
 
 using Backend_Stamina = BackendTest;
 
-TEST_F(Backend_Stamina, StartsFullWithNothingPending)
-{
+TEST_F(Backend_Stamina, StartsFullWithNothingPending) {
     const User user = NewUser();
     auto s = Lives(user.session);
     ASSERT_TRUE(s.IsOk());
@@ -19,8 +18,7 @@ TEST_F(Backend_Stamina, StartsFullWithNothingPending)
     EXPECT_TRUE(Wait<Stamina>([&](auto cb) { client->GetStamina(user.session, "life", "lives", cb); }).IsNotFound());
 }
 
-TEST_F(Backend_Stamina, RecoversLazilyWithTheClock)
-{
+TEST_F(Backend_Stamina, RecoversLazilyWithTheClock) {
     const User user = NewUser();
     const int64_t start = now;
     auto consumed = LoseLife(user.session, 3);
@@ -48,8 +46,7 @@ TEST_F(Backend_Stamina, RecoversLazilyWithTheClock)
     }
 }
 
-TEST_F(Backend_Stamina, ConsumingMidCountdownKeepsTheCountdown)
-{
+TEST_F(Backend_Stamina, ConsumingMidCountdownKeepsTheCountdown) {
     const User user = NewUser();
     const int64_t start = now;
     LoseLife(user.session);
@@ -61,8 +58,7 @@ TEST_F(Backend_Stamina, ConsumingMidCountdownKeepsTheCountdown)
     EXPECT_EQ(Lives(user.session).result->value, 4);
 }
 
-TEST_F(Backend_Stamina, NoLivesLeftRefusesAndChangesNothing)
-{
+TEST_F(Backend_Stamina, NoLivesLeftRefusesAndChangesNothing) {
     const User user = NewUser();
     ASSERT_EQ(LoseLife(user.session, 5).result->value, 0);
     auto refused = LoseLife(user.session);

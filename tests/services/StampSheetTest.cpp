@@ -7,8 +7,7 @@ using nlohmann::json;
 using Backend_StampSheet = BackendTest;
 
 // Rewrites the signed body of a sheet without re-signing it.
-std::string AlterBody(const std::string& sheet, const std::function<void(json&)>& change)
-{
+std::string AlterBody(const std::string& sheet, const std::function<void(json&)>& change) {
     json outer = json::parse(sheet);
     json body = json::parse(outer["body"].get<std::string>());
     change(body);
@@ -16,8 +15,7 @@ std::string AlterBody(const std::string& sheet, const std::function<void(json&)>
     return outer.dump();
 }
 
-TEST_F(Backend_StampSheet, RunsOnceAndRefusesTheReplay)
-{
+TEST_F(Backend_StampSheet, RunsOnceAndRefusesTheReplay) {
     const User user = NewUser();
     auto issue = Exchange(user.session, "Reward", "Reward_coin25");
     ASSERT_TRUE(issue.IsOk());
@@ -28,8 +26,7 @@ TEST_F(Backend_StampSheet, RunsOnceAndRefusesTheReplay)
     EXPECT_EQ(Balance(user.session), 25);
 }
 
-TEST_F(Backend_StampSheet, AlteredSheetsAreRefused)
-{
+TEST_F(Backend_StampSheet, AlteredSheetsAreRefused) {
     const User user = NewUser();
     const User other = NewUser();
     const std::string sheet = Exchange(user.session, "Reward", "Reward_coin25").result->stampSheet;
@@ -68,8 +65,7 @@ TEST_F(Backend_StampSheet, AlteredSheetsAreRefused)
     EXPECT_EQ(Balance(user.session), 25);
 }
 
-TEST_F(Backend_StampSheet, ExpiredSheetIsRefused)
-{
+TEST_F(Backend_StampSheet, ExpiredSheetIsRefused) {
     const User user = NewUser();
     auto issue = Exchange(user.session, "Reward", "Reward_coin50");
     now += 60 * kMinute + 1;
@@ -79,8 +75,7 @@ TEST_F(Backend_StampSheet, ExpiredSheetIsRefused)
     EXPECT_EQ(Balance(user.session), 0);
 }
 
-TEST_F(Backend_StampSheet, AnotherUsersSheetIsRefused)
-{
+TEST_F(Backend_StampSheet, AnotherUsersSheetIsRefused) {
     const User owner = NewUser();
     const User thief = NewUser();
     auto issue = Exchange(owner.session, "Reward", "Reward_coin50");
@@ -93,8 +88,7 @@ TEST_F(Backend_StampSheet, AnotherUsersSheetIsRefused)
     EXPECT_EQ(Balance(owner.session), 50);
 }
 
-TEST_F(Backend_StampSheet, AFailingActionUndoesTheWholeSheet)
-{
+TEST_F(Backend_StampSheet, AFailingActionUndoesTheWholeSheet) {
     // Coins for hammers, where the hammer wallet is nearly at its maximum.
     Open(":memory:", MasterWith([](json& m) {
              m["settings"]["maxBalance"] = 60;
@@ -135,8 +129,7 @@ TEST_F(Backend_StampSheet, AFailingActionUndoesTheWholeSheet)
     EXPECT_EQ(Balance(user.session, "hammer"), 60);
 }
 
-TEST_F(Backend_StampSheet, ErrorsComeOnTheChannelBeforeTheEnd)
-{
+TEST_F(Backend_StampSheet, ErrorsComeOnTheChannelBeforeTheEnd) {
     const User user = NewUser();
     const std::string sheet = Exchange(user.session, "Reward", "Reward_coin25").result->stampSheet;
     std::vector<std::string> events;

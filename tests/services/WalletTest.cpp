@@ -6,8 +6,7 @@ namespace {
 using Backend_Wallet = BackendTest;
 
 // A real-money deposit lands in the paid amount.
-nlohmann::json PaidRate(const std::string& name, int count)
-{
+nlohmann::json PaidRate(const std::string& name, int count) {
     return {{"name", name},
             {"acquireActions",
              {{{"action", "Gs2Money:DepositByUserId"},
@@ -19,14 +18,12 @@ nlohmann::json PaidRate(const std::string& name, int count)
                  {"count", count}}}}}}};
 }
 
-void AddPaidRate(nlohmann::json& master)
-{
+void AddPaidRate(nlohmann::json& master) {
     for (auto& ns : master["exchangeNamespaces"])
         if (ns["name"] == "Reward") ns["rates"].push_back(PaidRate("Test_paid10", 10));
 }
 
-TEST_F(Backend_Wallet, EveryWalletStartsEmptyAndSlotsAreApart)
-{
+TEST_F(Backend_Wallet, EveryWalletStartsEmptyAndSlotsAreApart) {
     const User user = NewUser();
     for (const char* ns : {"coin", "hammer", "magatama", "jyuzu", "omamori", "kongousyo", "bomb", "magicStone"}) {
         auto w = GetWallet(user.session, ns);
@@ -40,8 +37,7 @@ TEST_F(Backend_Wallet, EveryWalletStartsEmptyAndSlotsAreApart)
     EXPECT_EQ(Balance(user.session), 30);
 }
 
-TEST_F(Backend_Wallet, WithdrawalTakesFreeThenPaid)
-{
+TEST_F(Backend_Wallet, WithdrawalTakesFreeThenPaid) {
     Open(":memory:", MasterWith(AddPaidRate));
     const User user = NewUser();
     Grant(user.session, "Test_paid10");
@@ -66,8 +62,7 @@ TEST_F(Backend_Wallet, WithdrawalTakesFreeThenPaid)
     EXPECT_EQ(noPaid.error->kind, ErrorKind::Insufficient);
 }
 
-TEST_F(Backend_Wallet, WithdrawalBeyondBalanceChangesNothing)
-{
+TEST_F(Backend_Wallet, WithdrawalBeyondBalanceChangesNothing) {
     const User user = NewUser();
     Grant(user.session, "Reward_coin50");
     auto refused = Withdraw(user.session, 51);
@@ -79,8 +74,7 @@ TEST_F(Backend_Wallet, WithdrawalBeyondBalanceChangesNothing)
     EXPECT_EQ(Balance(user.session), 0);
 }
 
-TEST_F(Backend_Wallet, BadWalletRequestsAreRefused)
-{
+TEST_F(Backend_Wallet, BadWalletRequestsAreRefused) {
     const User user = NewUser();
     Grant(user.session, "Reward_coin50");
     struct Case {

@@ -226,7 +226,8 @@ void SaveData::SaveDataBase::SetAside(const std::string& reason) {
 bool SaveData::SaveDataBase::Save() {
     const std::filesystem::path file = FilePath();
     if (writeBlocked) {
-        Loggeer::ErrorLog("save file " + file.string() + " not written: the file on disk could not be read or set aside");
+        Loggeer::ErrorLog("save file " + file.string() +
+                          " not written: the file on disk could not be read or set aside");
         return false;
     }
     auto cipher = Crypt::Encrypt(ToJson());

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/support/Loggeer.h"
 #include "foundation/save/RecordJson.h"
+#include "foundation/support/Loggeer.h"
 #include "platform/Json.h"
 
 // All local state of the game: a key -> JSON-text store kept in memory, read from the save file at

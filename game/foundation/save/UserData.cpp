@@ -2,11 +2,11 @@
 
 #include "core/Object.h"
 #include "core/World.h"
-#include "foundation/support/Config.h"
 #include "foundation/save/DateText.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/save/SaveData.h"
 #include "foundation/sound/SoundManager.h"
+#include "foundation/support/Config.h"
+#include "foundation/support/Loggeer.h"
 #include "foundation/support/Utils.h"
 #include "platform/Device.h"
 #include "platform/Settings.h"
@@ -47,7 +47,8 @@ void UserData::InitializeUserData() {
         language = SystemLanguage::English;
     } else {
         if (setting != "system")
-            Loggeer::ErrorLog("setting language: \"" + setting + "\" is not system, ja or en; the system language is used");
+            Loggeer::ErrorLog("setting language: \"" + setting +
+                              "\" is not system, ja or en; the system language is used");
         const std::string system = eng::CurrentDevice().SystemLanguage();
         language = system.rfind("ja", 0) == 0 ? SystemLanguage::Japanese : SystemLanguage::English;
     }

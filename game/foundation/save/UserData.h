@@ -7,9 +7,9 @@
 #include "core/Routine.h"
 #include "foundation/save/HelpItem.h"
 #include "foundation/save/PlayerProgress.h"
+#include "foundation/save/UserDataBank.h"
 #include "foundation/support/SingletonMonoBehaviour.h"
 #include "foundation/tables/SystemLanguage.h"
-#include "foundation/save/UserDataBank.h"
 #include "platform/Clock.h"
 #include "platform/Json.h"
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "core/World.h"
+#include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
 #include "foundation/ui/ModalBase.h"
-#include "foundation/shell/SceneManager.h"
 #include "foundation/ui/ShellUi.h"
 #include "input/Input.h"
 
@@ -103,8 +103,7 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
 
     // The template's own picture; the stage's background replaces it once the record is loaded.
-    eng::Image* background =
-        ShellUi::Picture(world, root, "Background", "Background/bg_shrine", {0, 0}, {1080, 1920});
+    eng::Image* background = ShellUi::Picture(world, root, "Background", "Background/bg_shrine", {0, 0}, {1080, 1920});
     scene->BackgroundImage = eng::HandleOf(background);
 
     bool home = info.name == SceneName::HOME;
@@ -126,9 +125,7 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
         case SceneName::TITLE: scene->tapScene = SceneName::LOGIN; break;
         case SceneName::LOGIN: scene->tapScene = SceneName::HOME; break;
         case SceneName::HOME: AddHomeButtons(world, p, AddStartDialog(world, root)); break;
-        case SceneName::ADV:
-            ShellUi::TextButton(world, root, "Next", "NEXT", {0, 560}, {420, 130}, LeaveStory);
-            break;
+        case SceneName::ADV: ShellUi::TextButton(world, root, "Next", "NEXT", {0, 560}, {420, 130}, LeaveStory); break;
         default:
             ShellUi::TextButton(world, root, "GoHOME", "HOME", {0, 560}, {420, 130}, [] { GoTo(SceneName::HOME); });
             break;
@@ -140,6 +137,7 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
 
 void RegisterPlaceholderScenes() {
     for (const ScreenInfo& info : kScreens)
-        eng::Templates::Register(info.templateName,
-                                 [info](eng::World& world, eng::Object* parent) { return BuildScreen(world, parent, info); });
+        eng::Templates::Register(info.templateName, [info](eng::World& world, eng::Object* parent) {
+            return BuildScreen(world, parent, info);
+        });
 }

@@ -1,7 +1,7 @@
 #include "foundation/shell/SceneBase.h"
 
-#include "foundation/tables/Stage.h"
 #include "foundation/save/UserData.h"
+#include "foundation/tables/Stage.h"
 #include "render/Sprite.h"
 
 void SceneBase::SetBackGround() {

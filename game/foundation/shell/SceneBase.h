@@ -3,9 +3,9 @@
 #include "core/Handle.h"
 #include "core/Routine.h"
 #include "foundation/shell/SceneName.h"
+#include "render/SpriteRenderer.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
-#include "render/SpriteRenderer.h"
 
 // Base of every screen. The scene manager creates a screen from its template, sets it up with
 // SceneStart while the cover hides it, calls Initialize once the cover has faded, and runs

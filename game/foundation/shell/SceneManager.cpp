@@ -4,13 +4,13 @@
 #include <exception>
 
 #include "core/World.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/save/SaveData.h"
-#include "foundation/sound/SoundManager.h"
 #include "foundation/save/UserData.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/support/Loggeer.h"
 #include "foundation/support/Utils.h"
-#include "render/Sprite.h"
 #include "platform/Random.h"
+#include "render/Sprite.h"
 
 namespace {
 const std::string kNoTemplate;
@@ -118,7 +118,7 @@ eng::Routine SceneManager::ChangeSteps(bool& failed) {
     eng::Object* screen = world().Instantiate(TemplateOf(currentSceneName), sceneRoot.Get());
     if (!screen) {
         Loggeer::ErrorLog(std::string("screen change: the template of ") + ToString(currentSceneName) +
-                        " made no object");
+                          " made no object");
         failed = true;
         co_return;
     }

@@ -8,8 +8,8 @@
 #include "core/Routine.h"
 #include "foundation/shell/SceneBase.h"
 #include "foundation/shell/SceneName.h"
-#include "foundation/support/SingletonMonoBehaviour.h"
 #include "foundation/shell/StandbyScreen.h"
+#include "foundation/support/SingletonMonoBehaviour.h"
 #include "render/Camera.h"
 #include "ui/CanvasGroup.h"
 

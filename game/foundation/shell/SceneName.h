@@ -2,7 +2,17 @@
 #include <string>
 
 // The screens. Every value but NONE has a screen template.
-enum class SceneName : int { NONE = 0, TITLE = 1, HOME = 2, PUZZLE = 3, ADV = 4, RANKING = 5, ALBUM = 6, SHOP = 7, LOGIN = 8 };
+enum class SceneName : int {
+    NONE = 0,
+    TITLE = 1,
+    HOME = 2,
+    PUZZLE = 3,
+    ADV = 4,
+    RANKING = 5,
+    ALBUM = 6,
+    SHOP = 7,
+    LOGIN = 8
+};
 
 const char* ToString(SceneName name);
 // Accepts the names as ToString writes them; NONE for anything else.

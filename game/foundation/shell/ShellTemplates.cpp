@@ -3,13 +3,13 @@
 #include <string>
 
 #include "core/World.h"
-#include "foundation/ui/ConfirmModal.h"
-#include "foundation/ui/PopupText.h"
 #include "foundation/shell/NowLoading.h"
 #include "foundation/shell/PlaceholderScene.h"
 #include "foundation/shell/SceneManager.h"
-#include "foundation/ui/ShellUi.h"
 #include "foundation/shell/StandbyScreen.h"
+#include "foundation/ui/ConfirmModal.h"
+#include "foundation/ui/PopupText.h"
+#include "foundation/ui/ShellUi.h"
 #include "foundation/ui/StaticAspect.h"
 #include "render/Camera.h"
 #include "ui/CanvasGroup.h"
@@ -61,8 +61,7 @@ void BuildStandby(eng::World& world, eng::Object* root, SceneManager* manager) {
     ShellUi::Fill(world, canvas, "Dim", ShellUi::kDim, {0, 0}, {1080, 1920}, true);
     eng::Image* panel = ShellUi::Framed(world, canvas, "Panel", "UI/panel", {0, 0}, {620, 220}, kPanelBorder);
     ShellUi::Picture(world, &panel->gameObject(), "Icon", "UI/loading_icon", {-200, 0}, {120, 120});
-    eng::Text* text =
-        ShellUi::Label(world, &panel->gameObject(), "Label", "Now Loading", {70, 0}, {380, 80}, 44);
+    eng::Text* text = ShellUi::Label(world, &panel->gameObject(), "Label", "Now Loading", {70, 0}, {380, 80}, 44);
     text->align = eng::Text::Align::Left;
     text->bold = true;
     canvas->AddComponent<NowLoading>()->nowLoadingText = eng::HandleOf(text);
@@ -79,8 +78,8 @@ void BuildNoNetwork(eng::World& world, eng::Object* root, SceneManager* manager)
     ShellUi::Picture(world, p, "Icon", "UI/no_network", {0, -120}, {200, 200});
     eng::Text* title = ShellUi::Label(world, p, "Title", "通信できません", {0, 60}, {720, 90}, 56);
     title->bold = true;
-    ShellUi::Label(world, p, "Label", "No network connection.\nPlease check your connection.", {0, 170},
-                   {720, 120}, 36, ShellUi::kAccent);
+    ShellUi::Label(world, p, "Label", "No network connection.\nPlease check your connection.", {0, 170}, {720, 120}, 36,
+                   ShellUi::kAccent);
     auto* marker = canvas->AddComponent<StandbyScreen>();
     canvas->SetActive(false);
     manager->netWarkConnecting = eng::HandleOf(marker);

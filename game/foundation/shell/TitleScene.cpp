@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/World.h"
-#include "foundation/shell/SceneManager.h"
-#include "foundation/ui/ShellUi.h"
-#include "foundation/sound/SoundManager.h"
 #include "foundation/save/UserData.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/ui/ShellUi.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"

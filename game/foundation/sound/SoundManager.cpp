@@ -5,14 +5,12 @@
 
 #include "core/Object.h"
 #include "core/World.h"
+#include "foundation/save/UserData.h"
+#include "foundation/sound/SoundObject.h"
 #include "foundation/support/Config.h"
 #include "foundation/support/Loggeer.h"
-#include "foundation/sound/SoundObject.h"
-#include "foundation/save/UserData.h"
 
-void SoundManager::Awake() {
-    RemoveIfDuplicate();
-}
+void SoundManager::Awake() { RemoveIfDuplicate(); }
 
 ObjectPool* SoundManager::Pool() {
     if (!audioPool) {

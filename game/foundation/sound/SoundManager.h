@@ -2,12 +2,12 @@
 #include <map>
 #include <string>
 
+#include "audio/Audio.h"
 #include "core/Handle.h"
 #include "core/Routine.h"
+#include "foundation/sound/SoundOption.h"
 #include "foundation/support/ObjectPool.h"
 #include "foundation/support/SingletonMonoBehaviour.h"
-#include "foundation/sound/SoundOption.h"
-#include "audio/Audio.h"
 
 // Plays every sound of the game: effects by clip name on pooled players, and one music track at
 // a time, faded out when the track changes. Loads every clip once at start-up and lives for the

@@ -32,8 +32,7 @@ void SoundObject::SetSoundOption(const SoundOption& option) {
             source->volume = option.muteBGM ? 0.f : option.volumeBGM;
             source->loop = true;
             break;
-        case SoundKind::VOICE:
-            break;
+        case SoundKind::VOICE: break;
     }
 }
 

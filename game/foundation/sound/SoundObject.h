@@ -1,10 +1,10 @@
 #pragma once
+#include "audio/Audio.h"
 #include "core/Handle.h"
 #include "core/Routine.h"
-#include "foundation/support/PoolableObject.h"
 #include "foundation/sound/SoundKind.h"
 #include "foundation/sound/SoundOption.h"
-#include "audio/Audio.h"
+#include "foundation/support/PoolableObject.h"
 
 // One pooled effect player. It goes back to its pool by itself when its clip has ended.
 class SoundObject : public PoolableObject {

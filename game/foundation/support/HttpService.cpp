@@ -75,7 +75,8 @@ eng::Routine HttpService::Request(eng::HttpMethod method, std::string url, Reque
     const eng::HttpResponse& response = pending->response;
     if (!response.Succeeded()) {
         std::string reason = response.error;
-        if (reason.empty()) reason = response.statusLine.empty() ? "HTTP " + std::to_string(response.status) : response.statusLine;
+        if (reason.empty())
+            reason = response.statusLine.empty() ? "HTTP " + std::to_string(response.status) : response.statusLine;
         throw Failed(reason);
     }
     std::string why;

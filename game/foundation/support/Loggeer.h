@@ -22,8 +22,7 @@ public:
     static void DebugLog(const char* text) { DebugLog(std::string(text ? text : "")); }
     // Numbers, bools and anything else that can be streamed.
     template <typename T>
-        requires(!std::convertible_to<const T&, std::string_view>)
-    static void DebugLog(const T& value) {
+    requires(!std::convertible_to<const T&, std::string_view>) static void DebugLog(const T& value) {
         DebugLog(ToText(value));
     }
 

@@ -34,8 +34,8 @@ PoolableObject* ObjectPool::Place(float x, float y) {
     } else {
         eng::Object* copy = PooledObject.Build(world(), nullptr);
         if (!copy) {
-            Loggeer::ErrorLog("ObjectPool \"" + gameObject().name() + "\": cannot build \"" +
-                              PooledObject.Describe() + "\"");
+            Loggeer::ErrorLog("ObjectPool \"" + gameObject().name() + "\": cannot build \"" + PooledObject.Describe() +
+                              "\"");
             return nullptr;
         }
         obj = copy->GetComponent<PoolableObject>();

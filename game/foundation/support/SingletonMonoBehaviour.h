@@ -32,7 +32,8 @@ protected:
     void MoveToRootNextFrame() {
         if (!this->gameObject().parent()) return;
         eng::Object* self = &this->gameObject();
-        this->world().CallLater(0, [self] { self->SetParent(nullptr); }, this->Token());
+        this->world().CallLater(
+            0, [self] { self->SetParent(nullptr); }, this->Token());
     }
 
     static inline eng::Handle<T> instance;

@@ -15,9 +15,9 @@ public:
     TemplateRef(std::string name) : name_(std::move(name)) {}
     TemplateRef(const char* name) : name_(name ? name : "") {}
     template <typename F>
-        requires(!std::convertible_to<F, std::string> &&
-                 std::is_invocable_r_v<eng::Object*, F&, eng::World&, eng::Object*>)
-    TemplateRef(F builder) : builder_(std::move(builder)) {}
+    requires(!std::convertible_to<F, std::string> && std::is_invocable_r_v<eng::Object*, F&, eng::World&, eng::Object*>)
+        TemplateRef(F builder)
+        : builder_(std::move(builder)) {}
 
     bool IsSet() const { return builder_ || !name_.empty(); }
     // For logs: the template's name, or "(builder)".

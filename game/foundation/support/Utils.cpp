@@ -1,8 +1,8 @@
 #include "foundation/support/Utils.h"
 
 #include "core/World.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/save/UserData.h"
+#include "foundation/support/Loggeer.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Random.h"
@@ -28,7 +28,8 @@ void Utils::WaitSecondForAction(float waitTime, std::function<void()> action, st
 std::string Utils::GenerateRandomString(int length) {
     std::string out;
     for (int i = 0; i < length; ++i)
-        out += kRandomCharacters[static_cast<size_t>(eng::GameRng().Range(0, static_cast<int>(kRandomCharacters.size())))];
+        out +=
+            kRandomCharacters[static_cast<size_t>(eng::GameRng().Range(0, static_cast<int>(kRandomCharacters.size())))];
     return out;
 }
 

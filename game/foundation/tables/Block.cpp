@@ -68,7 +68,8 @@ const ::BlockData* Block::GetInitialStateBlock(int id) {
     std::vector<int> seen{id};
     int current = id;
     for (;;) {
-        auto it = std::find_if(rows.begin(), rows.end(), [current](const ::BlockData& r) { return r.downGradeID == current; });
+        auto it = std::find_if(rows.begin(), rows.end(),
+                               [current](const ::BlockData& r) { return r.downGradeID == current; });
         if (it == rows.end()) break;
         if (std::find(seen.begin(), seen.end(), it->blockID) != seen.end()) {
             // A row that turns into itself is a block without damage states; a longer loop is a

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "foundation/tables/Localize.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/tables/MasterTable.h"
 
 namespace {

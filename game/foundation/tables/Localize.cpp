@@ -3,9 +3,9 @@
 #include <optional>
 #include <set>
 
+#include "foundation/save/UserData.h"
 #include "foundation/support/Loggeer.h"
 #include "foundation/tables/MasterTable.h"
-#include "foundation/save/UserData.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ const TableSchema<LocalizeData>& Schema() {
         s.String("Key", &LocalizeData::Key)
             .String("J_Text", &LocalizeData::J_Text)
             .String("E_Text", &LocalizeData::E_Text)
-            .Check([](const LocalizeData& row) { return row.Key.empty() ? std::string("Key is empty") : std::string(); });
+            .Check(
+                [](const LocalizeData& row) { return row.Key.empty() ? std::string("Key is empty") : std::string(); });
         return s;
     }();
     return schema;

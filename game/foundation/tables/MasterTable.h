@@ -65,8 +65,7 @@ public:
     TableSchema& Enum(std::string column, E Row::*field, int count) {
         return Add(std::move(column), [field, count](Row& r, std::string_view s) {
             auto v = eng::ParseInt(s);
-            if (!v || *v < 0 || *v >= count)
-                return "is not a value from 0 to " + std::to_string(count - 1);
+            if (!v || *v < 0 || *v >= count) return "is not a value from 0 to " + std::to_string(count - 1);
             r.*field = static_cast<E>(*v);
             return std::string();
         });

@@ -45,5 +45,17 @@ enum class VictoryTarget : int { None = 0, Block = 1, Slot = 2 };
 inline constexpr int kVictoryTargetCount = 3;
 
 // The face shown with a stage event's line.
-enum class FaceAnimState : int { None = 0, A1 = 1, A2 = 2, A3 = 3, A4 = 4, A5 = 5, A6 = 6, A7 = 7, A8 = 8, A9 = 9, A10 = 10 };
+enum class FaceAnimState : int {
+    None = 0,
+    A1 = 1,
+    A2 = 2,
+    A3 = 3,
+    A4 = 4,
+    A5 = 5,
+    A6 = 6,
+    A7 = 7,
+    A8 = 8,
+    A9 = 9,
+    A10 = 10
+};
 inline constexpr int kFaceAnimStateCount = 11;

@@ -1,11 +1,11 @@
 #include "foundation/ui/ClipBoard.h"
 
 #include "core/World.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/shell/SceneManager.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/support/Utils.h"
 #include "foundation/ui/ShellUi.h"
 #include "foundation/ui/TextLanguage.h"
-#include "foundation/support/Utils.h"
 #include "platform/Device.h"
 
 void ClipBoard::Start() {

@@ -73,9 +73,8 @@ eng::Button* AnswerButton(eng::World& world, eng::Object* panel, const std::stri
     // Until the picture exists the button is still a visible, readable block.
     if (!face->sprite) face->color = fallback;
     auto* button = face->gameObject().AddComponent<eng::Button>();
-    eng::Text* label =
-        ShellUi::Label(world, &face->gameObject(), "Label", caption, {0, -4}, {kButtonSize.x - 40, kButtonSize.y - 20}, 50,
-                       ShellUi::kPaper);
+    eng::Text* label = ShellUi::Label(world, &face->gameObject(), "Label", caption, {0, -4},
+                                      {kButtonSize.x - 40, kButtonSize.y - 20}, 50, ShellUi::kPaper);
     label->bold = true;
     label->outlineColor = eng::Color::Rgb(0x2b2540, 0.6f);
     return button;
@@ -116,8 +115,7 @@ eng::Object* BuildConfirmModal(eng::World& world, eng::Object* parent) {
 
     modal->yesButton =
         eng::HandleOf(AnswerButton(world, p, "YesButton", "UI/button_yes", "Yes", -kButtonX, ShellUi::kAccent));
-    modal->noButton =
-        eng::HandleOf(AnswerButton(world, p, "NoButton", "UI/button_no", "No", kButtonX, ShellUi::kInk));
+    modal->noButton = eng::HandleOf(AnswerButton(world, p, "NoButton", "UI/button_no", "No", kButtonX, ShellUi::kInk));
     return root;
 }
 

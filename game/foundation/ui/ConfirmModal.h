@@ -5,8 +5,8 @@
 #include "core/Handle.h"
 #include "core/Object.h"
 #include "core/Routine.h"
-#include "foundation/ui/ModalBase.h"
 #include "foundation/support/Process.h"
+#include "foundation/ui/ModalBase.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 

@@ -1,8 +1,8 @@
 #include "foundation/ui/ImageLanguage.h"
 
 #include "core/Object.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/save/UserData.h"
+#include "foundation/support/Loggeer.h"
 
 void ImageLanguage::Start() {
     if (UserData::IsJapaneseLanguage()) return;
@@ -10,7 +10,8 @@ void ImageLanguage::Start() {
     if (!widget) return;
     if (!englishSprite) {
         // A blank box would be worse than the Japanese picture.
-        Loggeer::ErrorLog("ImageLanguage on \"" + gameObject().name() + "\" has no English picture; the layout's stays");
+        Loggeer::ErrorLog("ImageLanguage on \"" + gameObject().name() +
+                          "\" has no English picture; the layout's stays");
         return;
     }
     widget->sprite = englishSprite;

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/Component.h"
 #include "core/Handle.h"
-#include "ui/Image.h"
 #include "render/Sprite.h"
+#include "ui/Image.h"
 
 // Shows the English picture of a layout image on a non-Japanese device; acts once, like
 // TextLanguage.

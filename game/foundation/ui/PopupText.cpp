@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/World.h"
+#include "foundation/shell/SceneManager.h"
 #include "foundation/support/Config.h"
 #include "foundation/support/Loggeer.h"
-#include "foundation/shell/SceneManager.h"
 #include "foundation/ui/ShellUi.h"
 
 namespace {
@@ -70,8 +70,8 @@ eng::Object* BuildPopupText(eng::World& world, eng::Object* parent) {
     eng::Image* plate = ShellUi::Picture(world, root, "Plate", "UI/toast", {0, kPlateY}, kPlateSize);
     if (!plate->sprite) plate->color = ShellUi::kInk;
     plate->color.a = 0;
-    eng::Text* label = ShellUi::Label(world, &plate->gameObject(), "Text", "", {0, -2}, {kPlateSize.x - 60, 90}, 42,
-                                      popup->s);
+    eng::Text* label =
+        ShellUi::Label(world, &plate->gameObject(), "Text", "", {0, -2}, {kPlateSize.x - 60, 90}, 42, popup->s);
     label->bold = true;
     popup->text = eng::HandleOf(label);
     popup->plate = eng::HandleOf(plate);

@@ -6,13 +6,13 @@
 
 #include "core/World.h"
 #include "foundation/support/Loggeer.h"
-#include "render/Particles.h"
-#include "render/Sprite.h"
 #include "puzzle/board/BlockInfo.h"
 #include "puzzle/board/BlockSlot.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleEffectController.h"
+#include "render/Particles.h"
+#include "render/Sprite.h"
 
 namespace {
 
@@ -371,7 +371,8 @@ eng::Routine BlockBase::BossDamageAction() {
         eng::Vec2 from = PuzzleLayout::FromTransform(p->transform.position);
         for (float lerp = 0; lerp < 1;) {
             lerp += 0.32f;
-            if (eng::Object* q = picture.Get()) q->transform.position = PuzzleLayout::ToTransform(Lerp(from, target, lerp));
+            if (eng::Object* q = picture.Get())
+                q->transform.position = PuzzleLayout::ToTransform(Lerp(from, target, lerp));
             co_await eng::NextFrame();
         }
     }

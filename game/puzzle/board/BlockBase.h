@@ -8,13 +8,13 @@
 #include "core/Math.h"
 #include "core/Object.h"
 #include "core/Routine.h"
-#include "foundation/tables/Block.h"
 #include "foundation/support/PoolableObject.h"
-#include "foundation/tables/TableEnums.h"
 #include "foundation/support/TemplateRef.h"
+#include "foundation/tables/Block.h"
+#include "foundation/tables/TableEnums.h"
+#include "puzzle/board/PuzzleEnums.h"
 #include "render/Animator.h"
 #include "ui/Image.h"
-#include "puzzle/board/PuzzleEnums.h"
 
 class BlockSlot;
 

@@ -5,10 +5,10 @@
 
 #include "core/Log.h"
 #include "core/World.h"
-#include "render/Particles.h"
-#include "render/Sprite.h"
 #include "puzzle/board/BlockBase.h"
 #include "puzzle/screen/PuzzleEffectController.h"
+#include "render/Particles.h"
+#include "render/Sprite.h"
 
 BlockBase* BlockSlot::GetBlock() const { return block.Get(); }
 

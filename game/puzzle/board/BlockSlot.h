@@ -4,9 +4,9 @@
 #include "core/Component.h"
 #include "core/Handle.h"
 #include "core/Routine.h"
+#include "foundation/support/TemplateRef.h"
 #include "foundation/tables/SlotData.h"
 #include "foundation/tables/TableEnums.h"
-#include "foundation/support/TemplateRef.h"
 #include "input/Collider2D.h"
 #include "ui/Image.h"
 

@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "core/World.h"
-#include "foundation/tables/Block.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Block.h"
 #include "platform/Random.h"
 #include "puzzle/board/BlockSlot.h"
 #include "puzzle/board/BossBlock.h"
 #include "puzzle/board/BossBoard.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 
 namespace {
 

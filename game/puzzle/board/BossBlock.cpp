@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/World.h"
-#include "foundation/tables/Block.h"
 #include "foundation/support/Config.h"
+#include "foundation/tables/Block.h"
 #include "platform/Resources.h"
 #include "puzzle/board/BlockSlot.h"
 
@@ -101,7 +101,8 @@ void BossBlock::CreateChunkFormation() {
         auto& cells = rows[static_cast<size_t>(r)].second;
         int width = static_cast<int>(cells.size());
         for (int c = 0; c < width; ++c)
-            if (BossBlock* part = Ensure(cells[static_cast<size_t>(c)])) part->SetChunkFormation(c + 1, r + 1, width, rowCount);
+            if (BossBlock* part = Ensure(cells[static_cast<size_t>(c)]))
+                part->SetChunkFormation(c + 1, r + 1, width, rowCount);
     }
 }
 
@@ -143,8 +144,8 @@ void BossBlock::SetBigBlockImage(bool cut) {
         return;
     }
     eng::Rect piece = PieceRect(picture->size, chunkX, chunkY, chunkWidth, chunkHeight);
-    if (eng::SpritePtr s = eng::CutSprite(picture, piece, picture->name + "_" + std::to_string(chunkX) + "_" +
-                                                               std::to_string(chunkY)))
+    if (eng::SpritePtr s =
+            eng::CutSprite(picture, piece, picture->name + "_" + std::to_string(chunkX) + "_" + std::to_string(chunkY)))
         image->sprite = s;
 }
 

@@ -5,9 +5,9 @@
 #include "core/Component.h"
 #include "core/Handle.h"
 #include "core/Routine.h"
-#include "render/Sprite.h"
 #include "puzzle/board/BlockBase.h"
 #include "puzzle/screen/BossBlockUI.h"
+#include "render/Sprite.h"
 
 // The boss part of one boss cell. A boss covers a rectangle of cells; each holds an ordinary
 // block of the boss id with one of these on it. Together they show one picture cut in pieces,

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "foundation/tables/Block.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Block.h"
 #include "puzzle/board/BlockSlot.h"
 #include "puzzle/board/BossActions.h"
 #include "puzzle/board/BossBlock.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/board/TurnEndEffect.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "core/Routine.h"
 #include "foundation/support/Loggeer.h"
-#include "puzzle/screen/ItemController.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/board/PuzzleTsumi.h"
+#include "puzzle/screen/ItemController.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "backend/GS2Client.h"
-#include "foundation/tables/Block.h"
+#include "foundation/save/UserData.h"
 #include "foundation/support/Config.h"
 #include "foundation/support/Loggeer.h"
-#include "foundation/save/UserData.h"
+#include "foundation/tables/Block.h"
 #include "input/Input.h"
 #include "platform/Random.h"
 #include "puzzle/board/BlockInfo.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 
@@ -91,7 +91,8 @@ eng::Routine PuzzleBonusBlocks::CreateHelpItem(eng::Handle<PuzzleMain> h) {
                 id = main->GenerateBlock();
             }
             if (!BlockInfo::IsNormalBlockID(id)) {
-                Loggeer::ErrorLog("CreateHelpItem: the generation row gave no plain block; the mirror takes a plain colour");
+                Loggeer::ErrorLog(
+                    "CreateHelpItem: the generation row gave no plain block; the mirror takes a plain colour");
                 id = BlockInfo::RandomNormalBlock();
             }
             const BlockData* row = Block::GetBlockData(id);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "foundation/support/Loggeer.h"
 #include "foundation/save/UserData.h"
+#include "foundation/support/Loggeer.h"
 #include "puzzle/board/BlockInfo.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
@@ -55,7 +55,8 @@ bool PuzzleMain::BreakListUpdate() {
                 // The boss scores once: its other cells leave the queue.
                 for (BlockBase* part : body) {
                     if (part == b) continue;
-                    auto it = std::find_if(breakList.begin(), breakList.end(), [part](const BlockRef& r) { return r == part; });
+                    auto it = std::find_if(breakList.begin(), breakList.end(),
+                                           [part](const BlockRef& r) { return r == part; });
                     if (it != breakList.end()) breakList.erase(it);
                 }
             }
@@ -102,7 +103,8 @@ void PuzzleMain::ApplyBlockEffect(BlockBase* b) {
             for (int x = 0; x < W; ++x)
                 for (int y = 0; y < H; ++y)
                     if (BlockBase* s = BlockAt(x, y); s && s->IsIncrease()) {
-                        auto it = std::find_if(counts.begin(), counts.end(), [s](auto& c) { return c.first == s->GetBlockID(); });
+                        auto it = std::find_if(counts.begin(), counts.end(),
+                                               [s](auto& c) { return c.first == s->GetBlockID(); });
                         if (it == counts.end())
                             counts.emplace_back(s->GetBlockID(), 1);
                         else

@@ -23,11 +23,19 @@ struct VictoryCheckerHooks {
     std::function<void(BlockSlot*)> checkSlot;
     std::function<void(int blockID, int count)> victoryInfoUpdate;
 
-    void SetVictoryData(int stageID) const { if (setVictoryData) setVictoryData(stageID); }
+    void SetVictoryData(int stageID) const {
+        if (setVictoryData) setVictoryData(stageID);
+    }
     bool CheckVictory() const { return checkVictory && checkVictory(); }
-    void CheckBlock(BlockBase* b) const { if (checkBlock) checkBlock(b); }
-    void CheckSlot(BlockSlot* s) const { if (checkSlot) checkSlot(s); }
-    void VictoryInfoUpdate(int id, int count) const { if (victoryInfoUpdate) victoryInfoUpdate(id, count); }
+    void CheckBlock(BlockBase* b) const {
+        if (checkBlock) checkBlock(b);
+    }
+    void CheckSlot(BlockSlot* s) const {
+        if (checkSlot) checkSlot(s);
+    }
+    void VictoryInfoUpdate(int id, int count) const {
+        if (victoryInfoUpdate) victoryInfoUpdate(id, count);
+    }
 };
 
 // Scripted talk lines by turn.
@@ -35,8 +43,12 @@ struct StageEventHooks {
     std::function<void(int stageID)> setData;
     std::function<void(int turnsLeft)> checkTrigger;
 
-    void SetData(int stageID) const { if (setData) setData(stageID); }
-    void CheckTrigger(int turnsLeft) const { if (checkTrigger) checkTrigger(turnsLeft); }
+    void SetData(int stageID) const {
+        if (setData) setData(stageID);
+    }
+    void CheckTrigger(int turnsLeft) const {
+        if (checkTrigger) checkTrigger(turnsLeft);
+    }
 };
 
 // The HUD: turns, star gauge, board shake.
@@ -46,10 +58,18 @@ struct PuzzleUiHooks {
     std::function<void(int score)> updateStarGauge;
     std::function<void(BoardShakeForce)> shakeBoard;
 
-    void SetTurnText(int turn, bool aori) const { if (setTurnText) setTurnText(turn, aori); }
-    void SetStarGaugeData(const StageData& row) const { if (setStarGaugeData) setStarGaugeData(row); }
-    void UpdateStarGauge(int score) const { if (updateStarGauge) updateStarGauge(score); }
-    void ShakeBoard(BoardShakeForce force) const { if (shakeBoard) shakeBoard(force); }
+    void SetTurnText(int turn, bool aori) const {
+        if (setTurnText) setTurnText(turn, aori);
+    }
+    void SetStarGaugeData(const StageData& row) const {
+        if (setStarGaugeData) setStarGaugeData(row);
+    }
+    void UpdateStarGauge(int score) const {
+        if (updateStarGauge) updateStarGauge(score);
+    }
+    void ShakeBoard(BoardShakeForce force) const {
+        if (shakeBoard) shakeBoard(force);
+    }
 };
 
 // The rules that later parts add. PuzzleMain's methods of the same names call these.
@@ -92,8 +112,16 @@ struct PuzzleHooks {
     // Help items at the start; must end with READY and the events of turn 0 (empty: at once).
     std::function<void()> createHelpItem;
 
-    void SetBossBlockData(BlockBase* b) const { if (setBossBlockData) setBossBlockData(b); }
-    void BossHit(BlockBase* b, int result, bool callChunk) const { if (bossHit) bossHit(b, result, callChunk); }
-    void Launch(BlockBase* b) const { if (launch) launch(b); }
-    void LaunchDarma(BlockBase* b) const { if (launchDarma) launchDarma(b); }
+    void SetBossBlockData(BlockBase* b) const {
+        if (setBossBlockData) setBossBlockData(b);
+    }
+    void BossHit(BlockBase* b, int result, bool callChunk) const {
+        if (bossHit) bossHit(b, result, callChunk);
+    }
+    void Launch(BlockBase* b) const {
+        if (launch) launch(b);
+    }
+    void LaunchDarma(BlockBase* b) const {
+        if (launchDarma) launchDarma(b);
+    }
 };

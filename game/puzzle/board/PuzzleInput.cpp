@@ -5,11 +5,11 @@
 #include "core/World.h"
 #include "foundation/support/Loggeer.h"
 #include "input/Input.h"
-#include "render/Particles.h"
 #include "puzzle/board/BlockInfo.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleEffectController.h"
+#include "render/Particles.h"
 
 namespace {
 

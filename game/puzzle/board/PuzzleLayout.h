@@ -20,9 +20,12 @@ struct PuzzleLayout {
         return x >= 0 && x < Config::FIELD_WIDTH && y >= 0 && y < Config::FIELD_HEIGHT;
     }
     static constexpr eng::Vec2 CellLocal(int x, int y) {
-        return {(2 * x - Config::FIELD_WIDTH + 1) * kBlockSize / 2, (2 * y - Config::FIELD_HEIGHT + 1) * kBlockSize / 2};
+        return {(2 * x - Config::FIELD_WIDTH + 1) * kBlockSize / 2,
+                (2 * y - Config::FIELD_HEIGHT + 1) * kBlockSize / 2};
     }
-    static constexpr eng::Vec2 LocalToCanvas(eng::Vec2 local) { return {kBoardCentre.x + local.x, kBoardCentre.y - local.y}; }
+    static constexpr eng::Vec2 LocalToCanvas(eng::Vec2 local) {
+        return {kBoardCentre.x + local.x, kBoardCentre.y - local.y};
+    }
     static constexpr eng::Vec2 CellCanvas(int x, int y) { return LocalToCanvas(CellLocal(x, y)); }
     // Board-local position as an engine transform position under a board layer (y down).
     static constexpr eng::Vec2 ToTransform(eng::Vec2 local) { return {local.x, -local.y}; }

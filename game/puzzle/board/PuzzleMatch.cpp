@@ -173,7 +173,8 @@ bool PuzzleMain::DoMatchAll() {
                 continue;
             }
             BlockSlot* s = b->GetSlot();
-            auto across = horizontal ? FindMatchVertical(s->fieldX, s->fieldY) : FindMatchHorizontal(s->fieldX, s->fieldY);
+            auto across =
+                horizontal ? FindMatchVertical(s->fieldX, s->fieldY) : FindMatchHorizontal(s->fieldX, s->fieldY);
             if (across.size() >= Config::BLOCK_LINE_UP) {
                 make(BlockInfo::RandomRowBlock(), s->fieldX, s->fieldY);
                 served = true;

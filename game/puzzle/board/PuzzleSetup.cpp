@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "core/World.h"
-#include "foundation/tables/Block.h"
-#include "foundation/support/Loggeer.h"
-#include "foundation/shell/SceneManager.h"
 #include "foundation/save/UserData.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/tables/Block.h"
 #include "input/Collider2D.h"
-#include "ui/Image.h"
-#include "render/Sprite.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "puzzle/board/BlockInfo.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleEffectController.h"
+#include "render/Sprite.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -168,7 +168,8 @@ void PuzzleMain::SetupBoard(const StageGrid& grid) {
             } else {
                 continue;
             }
-            if (b && BlockInfo::IsNormalBlockID(b->GetBlockID()) && cell->IsSlotNormal()) helpItemTarget.emplace_back(x, y);
+            if (b && BlockInfo::IsNormalBlockID(b->GetBlockID()) && cell->IsSlotNormal())
+                helpItemTarget.emplace_back(x, y);
         }
     PaddingRandumBlock();
     SetBigBlockChunk();

@@ -5,8 +5,8 @@
 #include "platform/Random.h"
 #include "puzzle/board/BlockSlot.h"
 #include "puzzle/board/BossBoard.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ void TurnEndEffect::CheckTurnEndEffect(PuzzleMain& main) {
             if (b->IsBossBlock()) {
                 // A boss fires once, from its anchor, however many of its cells are turn-timed.
                 BlockBase* anchor = BossBoard::AnchorOf(main, b);
-                if (!anchor || std::any_of(fire.begin(), fire.end(), [anchor](const BlockRef& r) { return r == anchor; }))
+                if (!anchor ||
+                    std::any_of(fire.begin(), fire.end(), [anchor](const BlockRef& r) { return r == anchor; }))
                     continue;
                 fire.emplace_back(anchor);
                 continue;

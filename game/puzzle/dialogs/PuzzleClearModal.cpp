@@ -5,13 +5,13 @@
 #include "backend/GS2Client.h"
 #include "backend/GS2Data_Life.h"
 #include "backend/GS2Data_MainStage.h"
+#include "foundation/save/UserData.h"
+#include "foundation/shell/SceneManager.h"
 #include "foundation/support/Config.h"
 #include "foundation/support/Loggeer.h"
-#include "foundation/shell/SceneManager.h"
 #include "foundation/tables/Stage.h"
-#include "foundation/save/UserData.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 
@@ -74,9 +74,10 @@ void PuzzleClearModal::Open() {
     ModalBase::Open();
     if (!isInit) {
         eng::Handle<PuzzleClearModal> self = HandleAs<PuzzleClearModal>();
-        if (eng::Button* b = okButton.Get()) b->onClick.AddListener([self] {
-            if (PuzzleClearModal* m = self.Get()) m->OnOkButton();
-        });
+        if (eng::Button* b = okButton.Get())
+            b->onClick.AddListener([self] {
+                if (PuzzleClearModal* m = self.Get()) m->OnOkButton();
+            });
         isInit = true;
     }
     SetShown(okButton.Get(), false);

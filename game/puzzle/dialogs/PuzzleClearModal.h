@@ -10,11 +10,11 @@
 #include "core/World.h"
 #include "foundation/ui/AddCanvasLayer.h"
 #include "foundation/ui/ModalBase.h"
+#include "puzzle/dialogs/ItemUI.h"
 #include "render/Animator.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Text.h"
-#include "puzzle/dialogs/ItemUI.h"
 
 class PuzzleScene;
 

@@ -3,12 +3,12 @@
 // the stars, the score, the reward slots and the next level; the OK button below.
 #include <string>
 
+#include "foundation/save/UserData.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
-#include "foundation/save/UserData.h"
-#include "render/Sprite.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
 #include "puzzle/screen/PuzzleScene.h"
+#include "render/Sprite.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ const char* const kStarGlyph = "\xE2\x98\x85";
 // The character's poses: standing, and cheering on a clear.
 constexpr const char* kPosePictures[] = {"Chara/Girl/A1", "Chara/Girl/A2"};
 
-const char* Pick(const char* japanese, const char* english) { return UserData::IsJapaneseLanguage() ? japanese : english; }
+const char* Pick(const char* japanese, const char* english) {
+    return UserData::IsJapaneseLanguage() ? japanese : english;
+}
 
 eng::Text* Title(eng::World& world, eng::Object* parent, const char* text, eng::Color color, eng::Color outline) {
     eng::Text* t = ShellUi::Label(world, parent, "Title", text, {0, kRibbonY - 6}, {640, 120}, 70, color);
@@ -40,7 +42,8 @@ eng::Text* Star(eng::World& world, eng::Object* parent, const std::string& name,
     // The middle star is the big one, raised a little.
     const eng::Vec2 at{(static_cast<float>(i) - 1) * 170, i == 1 ? -20.f : 0.f};
     const float size = i == 1 ? 170.f : 140.f;
-    eng::Text* star = ShellUi::Label(world, parent, name, kStarGlyph, at, {size, size}, static_cast<int>(size * 0.85f), color);
+    eng::Text* star =
+        ShellUi::Label(world, parent, name, kStarGlyph, at, {size, size}, static_cast<int>(size * 0.85f), color);
     star->outlineColor = color == kGold ? kGoldOutline : eng::Color::Rgb(0xb0a488);
     star->outlineWidth = 4;
     return star;
@@ -86,12 +89,14 @@ PuzzleClearModal* BuildPuzzleClearModal(eng::World& world, eng::Object* canvas, 
     eng::Object* p = &panel->gameObject();
 
     eng::Object* hell = ShellUi::Node(world, p, "UiHell", {0, 0}, kPanelSize);
-    ShellUi::Fill(world, hell, "Shade", eng::Color::Rgb(0x8e1026, 0.16f), {0, 0}, {kPanelSize.x - 70, kPanelSize.y - 70});
+    ShellUi::Fill(world, hell, "Shade", eng::Color::Rgb(0x8e1026, 0.16f), {0, 0},
+                  {kPanelSize.x - 70, kPanelSize.y - 70});
     eng::Image* hellRibbon = ShellUi::Framed(world, hell, "Ribbon", "UI/button", {0, kRibbonY}, {680, 150}, 48);
     hellRibbon->color = eng::Color::Rgb(0x6a1020);
     Title(world, hell, "HELL CLEAR!", kGold, kHellInk);
     ShellUi::Label(world, hell, "Subtitle", Pick("地獄ステージ突破！", "You beat the hell stage!"), {0, kRibbonY + 92},
-                   {700, 44}, 32, kHellRed)->bold = true;
+                   {700, 44}, 32, kHellRed)
+        ->bold = true;
     hell->SetActive(false);
     modal->uiHell = hell->handle();
 
@@ -101,13 +106,13 @@ PuzzleClearModal* BuildPuzzleClearModal(eng::World& world, eng::Object* canvas, 
     modal->uiNormal = normal->handle();
 
     // A soft round plate frames the character's bust.
-    ShellUi::Picture(world, p, "CharaPlate", "UI/badge", {0, -375}, {300, 300})->color = eng::Color::Rgb(0xffe2a8, 0.55f);
+    ShellUi::Picture(world, p, "CharaPlate", "UI/badge", {0, -375}, {300, 300})->color =
+        eng::Color::Rgb(0xffe2a8, 0.55f);
     eng::Image* chara = ShellUi::Picture(world, p, "Chara", kPosePictures[0], {0, -365}, {264, 330});
     chara->preserveAspect = true;
     auto* animator = chara->gameObject().AddComponent<eng::Animator>();
     animator->parameter = modal->paramKey;
-    for (int pose = 0; pose < 2; ++pose)
-        animator->AddState(pose + 1, {eng::LoadSprite(kPosePictures[pose])}, 1, false);
+    for (int pose = 0; pose < 2; ++pose) animator->AddState(pose + 1, {eng::LoadSprite(kPosePictures[pose])}, 1, false);
     modal->animtor = eng::HandleOf(animator);
 
     eng::Object* result = ShellUi::Node(world, p, "ResaultCanvas", {0, 0}, kPanelSize);

@@ -6,13 +6,13 @@
 #include "backend/GS2Client.h"
 #include "backend/GS2Data_Coin.h"
 #include "backend/GS2Data_Life.h"
+#include "foundation/save/UserData.h"
+#include "foundation/shell/SceneManager.h"
 #include "foundation/support/Config.h"
 #include "foundation/support/Loggeer.h"
-#include "foundation/shell/SceneManager.h"
-#include "foundation/save/UserData.h"
 #include "puzzle/board/PuzzleBonusBlocks.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/screen/PuzzleScene.h"
 
 namespace {
@@ -42,15 +42,18 @@ void PuzzleGameOverModal::Open() {
     Loggeer::DebugLog("コンテニュー費用 " + std::to_string(price));
     if (!isInit) {
         eng::Handle<PuzzleGameOverModal> self = HandleAs<PuzzleGameOverModal>();
-        if (eng::Button* b = continueButton.Get()) b->onClick.AddListener([self] {
-            if (PuzzleGameOverModal* m = self.Get()) m->OnContinueButton();
-        });
-        if (eng::Button* b = cancelButton.Get()) b->onClick.AddListener([self] {
-            if (PuzzleGameOverModal* m = self.Get()) m->SelectNotContinue();
-        });
-        if (eng::Button* b = checkBoardButton.Get()) b->onClick.AddListener([self] {
-            if (PuzzleGameOverModal* m = self.Get()) m->OnCheckBoardButton();
-        });
+        if (eng::Button* b = continueButton.Get())
+            b->onClick.AddListener([self] {
+                if (PuzzleGameOverModal* m = self.Get()) m->OnContinueButton();
+            });
+        if (eng::Button* b = cancelButton.Get())
+            b->onClick.AddListener([self] {
+                if (PuzzleGameOverModal* m = self.Get()) m->SelectNotContinue();
+            });
+        if (eng::Button* b = checkBoardButton.Get())
+            b->onClick.AddListener([self] {
+                if (PuzzleGameOverModal* m = self.Get()) m->OnCheckBoardButton();
+            });
         isInit = true;
     }
 
@@ -139,8 +142,11 @@ eng::Routine PuzzleGameOverModal::ContinueProcess() {
         PuzzleBonusBlocks::SetReturnGame(*main, continueCount);
         Close();
     } else {
-        if (withdrawn) Loggeer::ErrorLog("PuzzleGameOverModal: coins spent, but the puzzle screen is gone");
-        else Loggeer::ErrorLog("PuzzleGameOverModal: the continue's " + std::to_string(price) + " coins were not withdrawn");
+        if (withdrawn)
+            Loggeer::ErrorLog("PuzzleGameOverModal: coins spent, but the puzzle screen is gone");
+        else
+            Loggeer::ErrorLog("PuzzleGameOverModal: the continue's " + std::to_string(price) +
+                              " coins were not withdrawn");
         SetButtonActive(true);
         SetCoinUI();
     }

@@ -3,8 +3,8 @@
 // continue and give-up buttons, and below it the button that hides the window to show the board.
 #include <string>
 
-#include "foundation/ui/ShellUi.h"
 #include "foundation/save/UserData.h"
+#include "foundation/ui/ShellUi.h"
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
 #include "puzzle/screen/PuzzleScene.h"
 
@@ -16,7 +16,9 @@ constexpr eng::Color kHellRed = eng::Color::Rgb(0x8e1026);
 constexpr eng::Color kHellInk = eng::Color::Rgb(0x2a0610);
 constexpr eng::Color kGold = eng::Color::Rgb(0xb8860b);
 
-const char* Pick(const char* japanese, const char* english) { return UserData::IsJapaneseLanguage() ? japanese : english; }
+const char* Pick(const char* japanese, const char* english) {
+    return UserData::IsJapaneseLanguage() ? japanese : english;
+}
 
 eng::Text* Title(eng::World& world, eng::Object* parent, const std::string& name, const char* text, eng::Color color,
                  eng::Color outline) {
@@ -55,8 +57,9 @@ PuzzleGameOverModal* BuildPuzzleGameOverModal(eng::World& world, eng::Object* ca
     eng::Object* hell = ShellUi::Node(world, p, "UiHell", {0, 0}, kPanelSize);
     ShellUi::Fill(world, hell, "Band", kHellRed, {0, -390}, {kPanelSize.x - 120, 150});
     Title(world, hell, "Title", "HELL FAILED", ShellUi::kPaper, kHellInk);
-    ShellUi::Label(world, hell, "Subtitle", Pick("地獄ステージに敗れました", "The hell stage won"), {0, -280}, {760, 60}, 42,
-                   kHellRed)->bold = true;
+    ShellUi::Label(world, hell, "Subtitle", Pick("地獄ステージに敗れました", "The hell stage won"), {0, -280},
+                   {760, 60}, 42, kHellRed)
+        ->bold = true;
     modal->uiHell = hell->handle();
     hell->SetActive(false);
 
@@ -76,9 +79,10 @@ PuzzleGameOverModal* BuildPuzzleGameOverModal(eng::World& world, eng::Object* ca
     turns->outlineColor = ShellUi::kPaper;
     turns->outlineWidth = 4;
     modal->turnText = eng::HandleOf(turns);
-    ShellUi::Label(world, offer, "TurnCaption", Pick("ターン", "TURNS"), {-200, 62}, {240, 44}, 34, ShellUi::kInk)->bold = true;
-    eng::Text* coins = ShellUi::Label(world, offer, "CoinText", Pick("コイン", "COINS"), {130, 62},
-                                      {380, 44}, 34, ShellUi::kInk);
+    ShellUi::Label(world, offer, "TurnCaption", Pick("ターン", "TURNS"), {-200, 62}, {240, 44}, 34, ShellUi::kInk)
+        ->bold = true;
+    eng::Text* coins =
+        ShellUi::Label(world, offer, "CoinText", Pick("コイン", "COINS"), {130, 62}, {380, 44}, 34, ShellUi::kInk);
     coins->bold = true;
     modal->coinText = eng::HandleOf(coins);
     for (int i = 0; i < PuzzleGameOverModal::CONTINUE_MAX; ++i) {
@@ -103,13 +107,13 @@ PuzzleGameOverModal* BuildPuzzleGameOverModal(eng::World& world, eng::Object* ca
     eng::Button* go = ShellUi::TextButton(world, p, "ContinueButton", "continue", {0, 200}, {560, 140}, {});
     modal->continueButton = eng::HandleOf(go);
     modal->continueLabel = eng::HandleOf(go->gameObject().Find("Label")->GetComponent<eng::Text>());
-    eng::Button* cancel = ShellUi::TextButton(world, p, "CancelButton", Pick("あきらめる", "Give up"), {0, 360},
-                                              {460, 120}, {});
+    eng::Button* cancel =
+        ShellUi::TextButton(world, p, "CancelButton", Pick("あきらめる", "Give up"), {0, 360}, {460, 120}, {});
     modal->cancelButton = eng::HandleOf(cancel);
 
     // Outside the window, so it stays while the window is hidden.
-    eng::Button* board = ShellUi::TextButton(world, window, "CheckBoardButton", Pick("ボードを確認する", "Check the board."),
-                                             {0, 800}, {560, 110}, {});
+    eng::Button* board = ShellUi::TextButton(world, window, "CheckBoardButton",
+                                             Pick("ボードを確認する", "Check the board."), {0, 800}, {560, 110}, {});
     modal->checkBoardButton = eng::HandleOf(board);
     modal->checkBoardLabel = eng::HandleOf(board->gameObject().Find("Label")->GetComponent<eng::Text>());
 

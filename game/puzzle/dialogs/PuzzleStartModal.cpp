@@ -6,12 +6,12 @@
 
 #include "backend/GS2Data_Life.h"
 #include "backend/GS2Data_PuzzleItems.h"
-#include "foundation/tables/Localize.h"
-#include "foundation/support/Loggeer.h"
+#include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
 #include "foundation/tables/StageVictory.h"
-#include "foundation/save/UserData.h"
 #include "puzzle/screen/VictoryChecker.h"
 #include "puzzle/screen/VictoryInfo.h"
 
@@ -62,16 +62,19 @@ void PuzzleStartModal::Open() {
 
 void PuzzleStartModal::ButtonSetting() {
     eng::Handle<PuzzleStartModal> self = HandleAs<PuzzleStartModal>();
-    if (eng::Button* b = playButton.Get()) b->onClick.AddListener([self] {
-        if (PuzzleStartModal* m = self.Get()) m->Play();
-    });
-    if (eng::Button* b = closeButton.Get()) b->onClick.AddListener([self] {
-        if (PuzzleStartModal* m = self.Get()) m->OnCloseButton();
-    });
-    for (int i = 0; i < kHelpItemCount; ++i)
-        if (eng::Button* b = HelpItemButton(i)) b->onClick.AddListener([self, i] {
-            if (PuzzleStartModal* m = self.Get()) m->ToggleHelpItem(i);
+    if (eng::Button* b = playButton.Get())
+        b->onClick.AddListener([self] {
+            if (PuzzleStartModal* m = self.Get()) m->Play();
         });
+    if (eng::Button* b = closeButton.Get())
+        b->onClick.AddListener([self] {
+            if (PuzzleStartModal* m = self.Get()) m->OnCloseButton();
+        });
+    for (int i = 0; i < kHelpItemCount; ++i)
+        if (eng::Button* b = HelpItemButton(i))
+            b->onClick.AddListener([self, i] {
+                if (PuzzleStartModal* m = self.Get()) m->ToggleHelpItem(i);
+            });
 }
 
 void PuzzleStartModal::Play() {
@@ -143,10 +146,9 @@ void PuzzleStartModal::ShowGoals(int stageID) {
     const VictoryData* data = StageVictory::GetData(stageID);
     if (!data) return;
     std::vector<std::tuple<VictoryTarget, int, int>> goals;
-    for (auto [target, id, count] : {std::tuple{data->target1, data->id_1, data->count_1},
-                                     std::tuple{data->target2, data->id_2, data->count_2},
-                                     std::tuple{data->target3, data->id_3, data->count_3},
-                                     std::tuple{data->target4, data->id_4, data->count_4}})
+    for (auto [target, id, count] :
+         {std::tuple{data->target1, data->id_1, data->count_1}, std::tuple{data->target2, data->id_2, data->count_2},
+          std::tuple{data->target3, data->id_3, data->count_3}, std::tuple{data->target4, data->id_4, data->count_4}})
         if (target != VictoryTarget::None) goals.emplace_back(target, id, count);
     for (size_t i = 0; i < goals.size(); ++i) {
         auto [target, id, count] = goals[i];

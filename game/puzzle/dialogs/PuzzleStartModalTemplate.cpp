@@ -3,10 +3,10 @@
 // and the round close button on the window's corner.
 #include <string>
 
-#include "foundation/ui/ButtonPushAnimation.h"
-#include "foundation/tables/Item.h"
-#include "foundation/ui/ShellUi.h"
 #include "foundation/save/UserData.h"
+#include "foundation/tables/Item.h"
+#include "foundation/ui/ButtonPushAnimation.h"
+#include "foundation/ui/ShellUi.h"
 #include "puzzle/dialogs/PuzzleStartModal.h"
 
 namespace {
@@ -19,7 +19,9 @@ constexpr float kToggleY = 60;
 constexpr float kToggleSpacing = 270;
 constexpr eng::Color kRibbonOutline = eng::Color::Rgb(0x7a2336, 0.85f);
 
-const char* Pick(const char* japanese, const char* english) { return UserData::IsJapaneseLanguage() ? japanese : english; }
+const char* Pick(const char* japanese, const char* english) {
+    return UserData::IsJapaneseLanguage() ? japanese : english;
+}
 
 eng::Text* Caption(eng::World& world, eng::Object* parent, const std::string& name, const char* text, float y) {
     eng::Text* t = ShellUi::Label(world, parent, name, text, {0, y}, {700, 56}, 40, ShellUi::kInk);
@@ -41,7 +43,8 @@ eng::Button* HelpItemToggle(eng::World& world, eng::Object* parent, int index) {
     picture->raycastTarget = false;
     // The name under the toggle, where a long one has room.
     ShellUi::Label(world, o, "ItemName", Item::GetItemName(itemID), {0, kToggleSize.y / 2 + 32}, {kToggleSpacing, 48},
-                   32, ShellUi::kInk)->bold = true;
+                   32, ShellUi::kInk)
+        ->bold = true;
     // The count sits on a badge on the toggle's corner.
     const eng::Vec2 badge{kToggleSize.x / 2 - 22, -kToggleSize.y / 2 + 22};
     ShellUi::Picture(world, o, "Badge", "UI/badge", badge, {84, 84});
@@ -65,8 +68,8 @@ PuzzleStartModal* BuildPuzzleStartModal(eng::World& world, eng::Object* canvas) 
 
     // The level on a ribbon across the window's top edge.
     ShellUi::Framed(world, p, "Ribbon", "UI/button", {0, -kPanelSize.y / 2 + 20}, {620, 150}, 48);
-    eng::Text* level = ShellUi::Label(world, p, "LevelText", "LEVEL 1", {0, -kPanelSize.y / 2 + 14}, {580, 120}, 72,
-                                      ShellUi::kPaper);
+    eng::Text* level =
+        ShellUi::Label(world, p, "LevelText", "LEVEL 1", {0, -kPanelSize.y / 2 + 14}, {580, 120}, 72, ShellUi::kPaper);
     level->bold = true;
     level->outlineColor = kRibbonOutline;
     level->outlineWidth = 5;
@@ -83,8 +86,9 @@ PuzzleStartModal* BuildPuzzleStartModal(eng::World& world, eng::Object* canvas) 
     modal->helpItem1 = eng::HandleOf(HelpItemToggle(world, p, 0));
     modal->helpItem2 = eng::HandleOf(HelpItemToggle(world, p, 1));
     modal->helpItem3 = eng::HandleOf(HelpItemToggle(world, p, 2));
-    ShellUi::Label(world, p, "HelpItemHint", Pick("タップで持っていくアイテムをえらぼう", "Tap the items to take along"),
-                   {0, 290}, {760, 48}, 32, eng::Color::Rgb(0x6b6080));
+    ShellUi::Label(world, p, "HelpItemHint",
+                   Pick("タップで持っていくアイテムをえらぼう", "Tap the items to take along"), {0, 290}, {760, 48}, 32,
+                   eng::Color::Rgb(0x6b6080));
 
     eng::Button* play = ShellUi::TextButton(world, p, "PlayButton", Pick("プレイ", "PLAY"), {0, 420}, {560, 150}, {});
     play->gameObject().AddComponent<ButtonPushAnimation>();

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
-#include "render/Sprite.h"
 #include "puzzle/board/PuzzleLayout.h"
+#include "render/Sprite.h"
 
 namespace {
 
 // The badge sits inside the bottom-right corner of its cell, so a neighbouring cell drawn
 // later never covers it.
 constexpr float kBadgeSize = 58;
-constexpr eng::Vec2 kBadgeOffset{(PuzzleLayout::kBlockSize - kBadgeSize) / 2 - 4, (PuzzleLayout::kBlockSize - kBadgeSize) / 2 - 4};
+constexpr eng::Vec2 kBadgeOffset{(PuzzleLayout::kBlockSize - kBadgeSize) / 2 - 4,
+                                 (PuzzleLayout::kBlockSize - kBadgeSize) / 2 - 4};
 constexpr int kFontSize = 30;
 
 int HexDigit(char c) {
@@ -46,7 +47,8 @@ void BossBlockUI::UpdateUI() {
         text->text = std::to_string(hp);
         text->color = Mix(GetColor(textColorcode[1]), GetColor(textColorcode[0]), t);
     }
-    if (eng::Text* o = outline.Get()) o->outlineColor = Mix(GetColor(outlineColorcode[1]), GetColor(outlineColorcode[0]), t);
+    if (eng::Text* o = outline.Get())
+        o->outlineColor = Mix(GetColor(outlineColorcode[1]), GetColor(outlineColorcode[0]), t);
     if (eng::Image* i = image.Get()) i->color = Mix(GetColor(imageColorcode[1]), GetColor(imageColorcode[0]), t);
     gameObject().SetActive(hp > 0);
 }
@@ -82,5 +84,6 @@ eng::Object* BuildBossBlockHP(eng::World& world, eng::Object* parent) {
 }
 
 void RegisterBossBlockHP() {
-    if (!eng::Templates::Has(BossBlockUI::kTemplateName)) eng::Templates::Register(BossBlockUI::kTemplateName, BuildBossBlockHP);
+    if (!eng::Templates::Has(BossBlockUI::kTemplateName))
+        eng::Templates::Register(BossBlockUI::kTemplateName, BuildBossBlockHP);
 }

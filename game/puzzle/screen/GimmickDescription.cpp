@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/support/Loggeer.h"
 #include "foundation/save/UserData.h"
+#include "foundation/support/Loggeer.h"
 #include "platform/Json.h"
 #include "platform/Resources.h"
 
@@ -57,7 +57,8 @@ std::optional<GimmickDescription> GimmickDescription::Parse(const std::string& n
     d.pages = names("pages");
     if (auto it = doc->find("english"); it != doc->end() && it->is_object())
         for (auto& [piece, file] : it->items())
-            if (file.is_string() && eng::IsSafeResourcePath(file.get<std::string>())) d.english[piece] = file.get<std::string>();
+            if (file.is_string() && eng::IsSafeResourcePath(file.get<std::string>()))
+                d.english[piece] = file.get<std::string>();
     return d;
 }
 

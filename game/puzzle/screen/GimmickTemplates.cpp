@@ -8,8 +8,8 @@
 
 #include "core/World.h"
 #include "foundation/ui/ShellUi.h"
-#include "ui/CanvasGroup.h"
 #include "puzzle/screen/GimmickDescription.h"
+#include "ui/CanvasGroup.h"
 
 namespace {
 
@@ -101,36 +101,48 @@ void BuildHellShow(eng::World& world, eng::Object* root, const GimmickDescriptio
     float end = d.waitTime;
     float out = std::max(0.f, end - 0.5f);
     if (Has(d, "flash"))
-        Tween(Piece(world, root, d, "flash", {0, 0}, kScreen),
-              {{0, 0, 1}, {0.1f, 0.95f, 1}, {0.7f, 0.2f, 1}, {1.75f, 0.2f, 1}, {1.95f, 1, 1}, {2.6f, 0.45f, 1},
-               {out, 0.45f, 1}, {end, 0, 1}});
+        Tween(Piece(world, root, d, "flash", {0, 0}, kScreen), {{0, 0, 1},
+                                                                {0.1f, 0.95f, 1},
+                                                                {0.7f, 0.2f, 1},
+                                                                {1.75f, 0.2f, 1},
+                                                                {1.95f, 1, 1},
+                                                                {2.6f, 0.45f, 1},
+                                                                {out, 0.45f, 1},
+                                                                {end, 0, 1}});
     if (Has(d, "cracks"))
-        Tween(Piece(world, root, d, "cracks", {0, 0}, kScreen),
-              {{0, 0, 1.15f}, {0.06f, 1, 1.05f}, {0.2f, 1, 1}, {1.9f, 1, 1}, {2.4f, 0.55f, 1}, {out, 0.55f, 1},
-               {end, 0, 1}});
+        Tween(Piece(world, root, d, "cracks", {0, 0}, kScreen), {{0, 0, 1.15f},
+                                                                 {0.06f, 1, 1.05f},
+                                                                 {0.2f, 1, 1},
+                                                                 {1.9f, 1, 1},
+                                                                 {2.4f, 0.55f, 1},
+                                                                 {out, 0.55f, 1},
+                                                                 {end, 0, 1}});
     if (Has(d, "frame"))
         Tween(Piece(world, root, d, "frame", {0, 0}, kScreen),
               {{0, 0, 1.08f}, {1.9f, 0, 1.08f}, {2.6f, 1, 1}, {out, 1, 1}, {end, 0, 1}});
     if (Has(d, "kao")) {
-        GimmickTween* kao = Tween(Piece(world, root, d, "kao", {0, 60}, kCharaSize),
-                                  {{0, 0, 0.5f}, {0.25f, 0, 0.5f}, {0.45f, 1, 1.08f}, {0.6f, 1, 1}, {1.85f, 1, 1},
-                                   {2.0f, 0, 1.1f}});
+        GimmickTween* kao =
+            Tween(Piece(world, root, d, "kao", {0, 60}, kCharaSize),
+                  {{0, 0, 0.5f}, {0.25f, 0, 0.5f}, {0.45f, 1, 1.08f}, {0.6f, 1, 1}, {1.85f, 1, 1}, {2.0f, 0, 1.1f}});
         kao->shakeFrom = 1.0f;
         kao->shakeTo = 1.9f;
         kao->shakeAmplitude = 10;
     }
     if (Has(d, "kao_hell")) {
-        GimmickTween* hell = Tween(Piece(world, root, d, "kao_hell", {0, 60}, kCharaSize),
-                                   {{0, 0, 1.35f}, {1.85f, 0, 1.35f}, {2.05f, 1, 1.12f}, {2.3f, 1, 1},
-                                    {out, 1, 1.04f}, {end, 0, 1.1f}});
+        GimmickTween* hell =
+            Tween(Piece(world, root, d, "kao_hell", {0, 60}, kCharaSize),
+                  {{0, 0, 1.35f}, {1.85f, 0, 1.35f}, {2.05f, 1, 1.12f}, {2.3f, 1, 1}, {out, 1, 1.04f}, {end, 0, 1.1f}});
         hell->shakeFrom = 2.0f;
         hell->shakeTo = 2.35f;
         hell->shakeAmplitude = 7;
     }
     if (Has(d, "banner"))
-        Tween(Piece(world, root, d, "banner", {0, -540}, {900, 320}),
-              {{0, 0, 1.3f, {0, -160}}, {2.5f, 0, 1.3f, {0, -160}}, {2.8f, 1, 1, {0, 20}}, {2.95f, 1, 1},
-               {out, 1, 1}, {end, 0, 1}});
+        Tween(Piece(world, root, d, "banner", {0, -540}, {900, 320}), {{0, 0, 1.3f, {0, -160}},
+                                                                       {2.5f, 0, 1.3f, {0, -160}},
+                                                                       {2.8f, 1, 1, {0, 20}},
+                                                                       {2.95f, 1, 1},
+                                                                       {out, 1, 1},
+                                                                       {end, 0, 1}});
 }
 
 // Bursts over the sky above the board, one after another.
@@ -166,13 +178,14 @@ void BuildTutorial(eng::World& world, eng::Object* root, const GimmickDescriptio
         eng::Object* page = ShellUi::Node(world, root, name, {0, -60}, kPageSize);
         ShellUi::Picture(world, page, "Picture", d.PicturePath(name), {0, 0}, kPageSize)->preserveAspect = true;
         Tween(page, {{0, 0, 0.85f}, {0.2f, 1, 1.02f}, {0.3f, 1, 1}});
-        eng::Text* mark = ShellUi::Label(world, page, "Next", "\u25BC", {0, 410}, {120, 90}, 64, eng::Color::Rgb(0xffd24a));
+        eng::Text* mark =
+            ShellUi::Label(world, page, "Next", "\u25BC", {0, 410}, {120, 90}, 64, eng::Color::Rgb(0xffd24a));
         mark->outlineColor = eng::Color::Rgb(0x7a1a14);
         mark->outlineWidth = 5;
         float ready = d.waitTime;
-        GimmickTween* pulse =
-            Tween(&mark->gameObject(), {{0, 0, 1}, {ready, 0, 1}, {ready + 0.2f, 1, 1}, {ready + 0.55f, 1, 1, {0, 14}},
-                                        {ready + 0.9f, 1, 1}});
+        GimmickTween* pulse = Tween(
+            &mark->gameObject(),
+            {{0, 0, 1}, {ready, 0, 1}, {ready + 0.2f, 1, 1}, {ready + 0.55f, 1, 1, {0, 14}}, {ready + 0.9f, 1, 1}});
         pulse->loopFrom = ready + 0.2f;
         page->SetActive(false);
         gimmick->pageList.push_back(page->handle());

@@ -6,17 +6,17 @@
 #include <array>
 #include <string>
 
-#include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/tables/Item.h"
+#include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
-#include "ui/CanvasGroup.h"
-#include "puzzle/screen/ItemBase.h"
-#include "puzzle/screen/ItemController.h"
 #include "puzzle/board/ItemUse.h"
-#include "puzzle/screen/PuzzleEffectController.h"
-#include "puzzle/screen/PuzzleHudMotion.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/ItemBase.h"
+#include "puzzle/screen/ItemController.h"
+#include "puzzle/screen/PuzzleEffectController.h"
+#include "puzzle/screen/PuzzleHudMotion.h"
+#include "ui/CanvasGroup.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ ItemBase* BuildButton(eng::World& world, eng::Object* parent, ItemState state, e
     eng::Object* o = ShellUi::Node(world, parent, name, pos, {kButtonSize, kButtonSize});
     // The paper panel keeps its rim and corner blossoms only at its own border width: drawn at
     // twice the size and halved.
-    eng::Image* face = ShellUi::Framed(world, o, "Face", "UI/panel", {0, 0}, {2 * kButtonSize, 2 * kButtonSize},
-                                       kFaceBorder, true);
+    eng::Image* face =
+        ShellUi::Framed(world, o, "Face", "UI/panel", {0, 0}, {2 * kButtonSize, 2 * kButtonSize}, kFaceBorder, true);
     face->gameObject().transform.scale = {0.5f, 0.5f};
     auto* button = o->AddComponent<eng::Button>();
     o->AddComponent<ButtonPushAnimation>();

@@ -3,10 +3,10 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "puzzle/board/PuzzleEnums.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
-#include "puzzle/board/PuzzleEnums.h"
 
 class ItemController;
 

@@ -4,16 +4,16 @@
 
 #include "backend/GS2Client.h"
 #include "core/World.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/support/Loggeer.h"
 #include "foundation/tables/Item.h"
 #include "foundation/tables/Localize.h"
-#include "foundation/support/Loggeer.h"
-#include "foundation/shell/SceneManager.h"
-#include "render/Particles.h"
 #include "puzzle/board/BlockSlot.h"
-#include "puzzle/screen/ItemBase.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/ItemBase.h"
+#include "puzzle/screen/PuzzleEffectController.h"
+#include "render/Particles.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "core/Routine.h"
 #include "foundation/support/Process.h"
 #include "foundation/support/SingletonMonoBehaviour.h"
+#include "puzzle/board/PuzzleEnums.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
-#include "puzzle/board/PuzzleEnums.h"
 
 class BlockSlot;
 class ItemBase;

@@ -4,7 +4,8 @@
 
 // One picture of an item effect, moved by frames: after `delayFrames` it goes from its start to
 // its end pose (position, scale, rotation) in `moveFrames`, easing out, while its CanvasGroup
-// (which the builder adds) fades in over `fadeInFrames`; it holds, then fades out over `fadeOutFrames` and stays hidden.
+// (which the builder adds) fades in over `fadeInFrames`; it holds, then fades out over `fadeOutFrames` and stays
+// hidden.
 class ItemEffectMotion : public eng::Component {
 public:
     eng::Vec2 fromPos, toPos;

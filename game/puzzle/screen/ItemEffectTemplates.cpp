@@ -5,12 +5,12 @@
 
 #include "foundation/tables/Item.h"
 #include "foundation/ui/ShellUi.h"
-#include "ui/CanvasGroup.h"
-#include "render/Particles.h"
-#include "render/Sprite.h"
+#include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/screen/ItemBarTemplate.h"
 #include "puzzle/screen/ItemEffectMotion.h"
-#include "puzzle/board/PuzzleLayout.h"
+#include "render/Particles.h"
+#include "render/Sprite.h"
+#include "ui/CanvasGroup.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ constexpr eng::Color kBlossom{1.f, 0.82f, 0.9f, 1};
 
 // The white four-point sparkle in the corner of the item pictures, and one blossom of the
 // loading ring: tinted, they are the effects' particles.
-eng::SpritePtr Sparkle() { return eng::CutSprite(eng::LoadSprite("ItemImage/item_hammer"), {120, 14, 22, 22}, "item_sparkle"); }
+eng::SpritePtr Sparkle() {
+    return eng::CutSprite(eng::LoadSprite("ItemImage/item_hammer"), {120, 14, 22, 22}, "item_sparkle");
+}
 eng::SpritePtr Blossom() { return eng::CutSprite(eng::LoadSprite("UI/loading_icon"), {60, 2, 40, 40}, "item_blossom"); }
 
 struct BurstStyle {
@@ -102,8 +104,7 @@ void LineSparkles(eng::World& world, eng::Object* root, bool vertical, eng::Colo
     for (int i = 0; i < Config::FIELD_WIDTH; ++i) {
         float d = -kHalfSpan + kCell * static_cast<float>(i);
         eng::Vec2 pos = vertical ? eng::Vec2{0, d} : eng::Vec2{d, 0};
-        Burst(world, root, "Line" + std::to_string(i), pos, sparkle,
-              {7, 150, 0.8f, 64, -120, 40, i % 2 == 0 ? a : b});
+        Burst(world, root, "Line" + std::to_string(i), pos, sparkle, {7, 150, 0.8f, 64, -120, 40, i % 2 == 0 ? a : b});
     }
 }
 

@@ -5,11 +5,11 @@
 
 #include "core/World.h"
 #include "foundation/support/Loggeer.h"
-#include "render/Particles.h"
 #include "puzzle/board/BlockBase.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 #include "puzzle/screen/VictoryChecker.h"
+#include "render/Particles.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ eng::Object* GoalIconOnBar(eng::World& world, int blockID) {
     VictoryChecker* checker = world.FindFirst<VictoryChecker>();
     if (!checker) return nullptr;
     for (const eng::Handle<VictoryInfo>& h : checker->infoList)
-        if (VictoryInfo* info = h.Get(); info && info->target() == VictoryTarget::Block && info->targetID() == blockID) {
+        if (VictoryInfo* info = h.Get();
+            info && info->target() == VictoryTarget::Block && info->targetID() == blockID) {
             eng::Image* icon = info->blockImage.Get();
             return icon ? &icon->gameObject() : &info->gameObject();
         }
@@ -111,7 +112,8 @@ eng::Routine LaunchCoroutine(BlockBase* b, LaunchContext ctx) {
         for (int i = 1; i <= kWobbleLegFrames; ++i) {
             float t = static_cast<float>(i) / kWobbleLegFrames;
             // Our rotation turns clockwise; the wobble starts leaning left.
-            if (BlockBase* block = upright.block.Get()) block->gameObject().transform.rotation = -(leg[0] + (leg[1] - leg[0]) * t);
+            if (BlockBase* block = upright.block.Get())
+                block->gameObject().transform.rotation = -(leg[0] + (leg[1] - leg[0]) * t);
             co_await eng::NextFrame();
         }
     if (BlockBase* block = upright.block.Get()) SendCopy(ctx, block);

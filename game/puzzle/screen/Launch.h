@@ -6,8 +6,8 @@
 #include "core/Math.h"
 #include "core/Object.h"
 #include "core/Routine.h"
-#include "ui/Image.h"
 #include "render/Sprite.h"
+#include "ui/Image.h"
 
 class BlockBase;
 class PuzzleMain;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/World.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/sound/SoundManager.h"
+#include "foundation/support/Loggeer.h"
 #include "render/Particles.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "foundation/save/UserData.h"
 #include "input/Input.h"
 #include "platform/Device.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 
 void PuzzleGimmickObject::Init() {
     PuzzleEffectController::PlaySE(fileNameSE);

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "foundation/ui/ShellUi.h"
-#include "ui/CanvasGroup.h"
-#include "render/Particles.h"
-#include "render/Sprite.h"
 #include "puzzle/screen/PuzzleHudMotion.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 #include "puzzle/screen/PuzzleScreenTemplate.h"
+#include "render/Particles.h"
+#include "render/Sprite.h"
+#include "ui/CanvasGroup.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ void BuildGauge(eng::World& world, eng::Object* panel, PuzzleSceneUI* ui) {
         if (i + 1 == PuzzleSceneUI::kStarThresholds.size()) x -= 18;
         std::string n = std::to_string(i + 1);
         eng::Object* slot = ShellUi::Node(world, g, "StarSlot" + n, {x, -4}, {96, 96});
-        Outlined(ShellUi::Label(world, slot, "Unlit", kStarGlyph, {0, 0}, {96, 96}, 78, kStarUnlit),
-                 ShellUi::kPaper, 4);
+        Outlined(ShellUi::Label(world, slot, "Unlit", kStarGlyph, {0, 0}, {96, 96}, 78, kStarUnlit), ShellUi::kPaper,
+                 4);
         eng::Text* lit = ShellUi::Label(world, slot, "Star" + n, kStarGlyph, {0, 0}, {96, 96}, 78, kGold);
         Outlined(lit, kGoldOutline, 4);
         lit->gameObject().SetActive(false);
@@ -151,8 +151,8 @@ void BuildPuzzleHud(eng::World& world, eng::Object* canvas, PuzzleSceneUI* ui) {
     ui->victoryTransform = ShellUi::Node(world, p, "VictoryTarget", kGoalPos, {240, 160})->handle();
 
     eng::Image* ribbon = ShellUi::Framed(world, canvas, "StageRibbon", "UI/button", kRibbonPos, {400, 96}, 48);
-    eng::Text* stage = ShellUi::Label(world, &ribbon->gameObject(), "StageText", "STAGE", {0, -4}, {360, 70}, 48,
-                                      ShellUi::kPaper);
+    eng::Text* stage =
+        ShellUi::Label(world, &ribbon->gameObject(), "StageText", "STAGE", {0, -4}, {360, 70}, 48, ShellUi::kPaper);
     ui->stageText = eng::HandleOf(Outlined(stage, eng::Color::Rgb(0x7a2336, 0.8f), 3));
 }
 

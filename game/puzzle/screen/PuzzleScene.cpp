@@ -1,13 +1,13 @@
 #include "puzzle/screen/PuzzleScene.h"
 
 #include "core/World.h"
-#include "foundation/support/Loggeer.h"
-#include "foundation/shell/SceneManager.h"
 #include "foundation/save/UserData.h"
-#include "puzzle/dialogs/PuzzleClearModal.h"
-#include "puzzle/screen/PuzzleEffectController.h"
-#include "puzzle/dialogs/PuzzleGameOverModal.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/support/Loggeer.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/dialogs/PuzzleClearModal.h"
+#include "puzzle/dialogs/PuzzleGameOverModal.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 #include "puzzle/screen/PuzzleStandInDialog.h"
 

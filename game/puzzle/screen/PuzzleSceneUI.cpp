@@ -5,8 +5,8 @@
 
 #include "foundation/support/Loggeer.h"
 #include "foundation/tables/Stage.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "core/Object.h"
 #include "core/Routine.h"
 #include "foundation/support/SingletonMonoBehaviour.h"
+#include "puzzle/board/PuzzleEnums.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
-#include "puzzle/board/PuzzleEnums.h"
 
 struct StageData;
 

@@ -4,24 +4,24 @@
 
 #include <functional>
 
+#include "foundation/save/UserData.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
-#include "foundation/save/UserData.h"
 #include "puzzle/board/BossBoard.h"
-#include "puzzle/screen/ItemBarTemplate.h"
-#include "puzzle/screen/Launch.h"
 #include "puzzle/board/PuzzleBonusBlocks.h"
-#include "puzzle/dialogs/PuzzleClearModal.h"
-#include "puzzle/screen/PuzzleEffectController.h"
-#include "puzzle/dialogs/PuzzleGameOverModal.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/board/PuzzleTsumi.h"
+#include "puzzle/board/TurnEndEffect.h"
+#include "puzzle/dialogs/PuzzleClearModal.h"
+#include "puzzle/dialogs/PuzzleGameOverModal.h"
+#include "puzzle/dialogs/PuzzleStartModal.h"
+#include "puzzle/screen/ItemBarTemplate.h"
+#include "puzzle/screen/Launch.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
-#include "puzzle/dialogs/PuzzleStartModal.h"
-#include "puzzle/board/PuzzleTsumi.h"
 #include "puzzle/screen/StageEventController.h"
-#include "puzzle/board/TurnEndEffect.h"
 #include "puzzle/screen/VictoryChecker.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The board's object templates: the block, the cell and the board with its layers and pool.
 #include "core/World.h"
 #include "input/Collider2D.h"
-#include "ui/Image.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ eng::Object* BuildSlot(eng::World& world, eng::Object* parent) {
 
 PuzzleMain* BuildPuzzleBoard(eng::World& world, eng::Object* parent) {
     eng::Object* root = world.CreateObject("PuzzleBoard", parent);
-    root->transform.size = {PuzzleLayout::kBlockSize * Config::FIELD_WIDTH, PuzzleLayout::kBlockSize * Config::FIELD_HEIGHT};
+    root->transform.size = {PuzzleLayout::kBlockSize * Config::FIELD_WIDTH,
+                            PuzzleLayout::kBlockSize * Config::FIELD_HEIGHT};
     root->SetWorldPosition(PuzzleLayout::kBoardCentre);
     // Drawn in this order: cell tiles, blocks, cell states.
     eng::Object* slotLayer = world.CreateObject("Slots", root);

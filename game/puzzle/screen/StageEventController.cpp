@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "core/World.h"
-#include "foundation/tables/Localize.h"
 #include "foundation/support/Loggeer.h"
-#include "ui/Image.h"
+#include "foundation/tables/Localize.h"
 #include "platform/Resources.h"
 #include "puzzle/screen/PuzzleGimmickController.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ constexpr float kPopSeconds = 0.12f;
 std::vector<std::string> CharaFolders() {
     std::vector<std::string> out;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(eng::AssetsRoot() / StageEventController::kCharaFolder, ec))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(eng::AssetsRoot() / StageEventController::kCharaFolder, ec))
         if (entry.is_directory(ec) && !entry.path().filename().string().starts_with('.'))
             out.push_back(entry.path().filename().string());
     std::sort(out.begin(), out.end());
@@ -87,7 +88,8 @@ void StageEventController::SetData(int id) {
 }
 
 std::vector<StageEventData>::iterator StageEventController::NextDueRow() {
-    return std::find_if(eventList.begin(), eventList.end(), [this](const StageEventData& row) { return row.eventTurn <= turn; });
+    return std::find_if(eventList.begin(), eventList.end(),
+                        [this](const StageEventData& row) { return row.eventTurn <= turn; });
 }
 
 bool StageEventController::CheckTrigger(int nowTurn) {
@@ -107,7 +109,8 @@ eng::Routine StageEventController::Event() {
         eventList.erase(due);
         ChangeCharacter(row.charaName);
         SetAnimState(row.animState);
-        if (PuzzleGimmickController* gimmicks = PuzzleGimmickController::Instance()) gimmicks->ApplyGimmick(row.gimmickName);
+        if (PuzzleGimmickController* gimmicks = PuzzleGimmickController::Instance())
+            gimmicks->ApplyGimmick(row.gimmickName);
         textCoroutine.Stop();
         SetTalk("");
         textCoroutine = StartRoutine(EventText(Localize::GetText(row.localizeKey)));

@@ -2,8 +2,8 @@
 // gimmick layer over everything but the dialogs, and the hooks that reach them.
 #include "core/World.h"
 #include "foundation/ui/ShellUi.h"
-#include "puzzle/screen/PuzzleGimmickController.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/screen/PuzzleGimmickController.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 #include "puzzle/screen/StageEventController.h"

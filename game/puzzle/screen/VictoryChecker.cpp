@@ -109,8 +109,7 @@ void VictoryChecker::VictoryInfoUpdate(int blockID, int count) {
     // Block goals only: a cell-state goal that shares the id counts something else.
     for (auto& h : infoList) {
         VictoryInfo* info = h.Get();
-        if (!info || info->target() != VictoryTarget::Block || info->targetID() != blockID || info->IsClear())
-            continue;
+        if (!info || info->target() != VictoryTarget::Block || info->targetID() != blockID || info->IsClear()) continue;
         info->CountUpdate(count);
         return;
     }
@@ -120,16 +119,19 @@ eng::Object* BuildVictoryInfo(eng::World& world, eng::Object* parent) {
     eng::Object* root = ShellUi::Node(world, parent, "VictoryInfo", {0, 0}, kInfoSize);
     eng::Image* plate = ShellUi::Picture(world, root, "Plate", "UI/badge", kPlatePos, {kPlateSize, kPlateSize});
     plate->color = eng::Color::Rgb(0xfff8ec, 0.95f);
-    eng::Image* icon = ShellUi::Node(world, root, "BlockImage", kPlatePos, {kIconSize, kIconSize})->AddComponent<eng::Image>();
+    eng::Image* icon =
+        ShellUi::Node(world, root, "BlockImage", kPlatePos, {kIconSize, kIconSize})->AddComponent<eng::Image>();
     icon->raycastTarget = false;
     icon->preserveAspect = true;
-    eng::Text* count = ShellUi::Label(world, root, "CountText", "0", kCountPos, {kInfoSize.x + 30, 56}, 46, ShellUi::kPaper);
+    eng::Text* count =
+        ShellUi::Label(world, root, "CountText", "0", kCountPos, {kInfoSize.x + 30, 56}, 46, ShellUi::kPaper);
     count->bold = true;
     count->outlineColor = kCountOutline;
     count->outlineWidth = 4;
     eng::Image* mark = ShellUi::Picture(world, root, "ClearImage", "UI/badge", kCountPos + eng::Vec2{0, -4}, {62, 62});
     mark->color = kClearGreen;
-    eng::Text* check = ShellUi::Label(world, &mark->gameObject(), "Check", kCheckGlyph, {0, -2}, {62, 62}, 44, ShellUi::kPaper);
+    eng::Text* check =
+        ShellUi::Label(world, &mark->gameObject(), "Check", kCheckGlyph, {0, -2}, {62, 62}, 44, ShellUi::kPaper);
     check->bold = true;
     mark->gameObject().SetActive(false);
 

@@ -7,8 +7,8 @@
 #include "core/Handle.h"
 #include "core/Object.h"
 #include "core/World.h"
-#include "foundation/tables/StageVictory.h"
 #include "foundation/support/TemplateRef.h"
+#include "foundation/tables/StageVictory.h"
 #include "puzzle/screen/VictoryInfo.h"
 
 class BlockBase;
@@ -29,7 +29,8 @@ public:
         float scale;
     };
     // By the number of goals: where the first sits, the distance between them and their scale.
-    static constexpr std::array<RowLayout, 4> kLayouts{{{0, 0, 1.0f}, {-80, 160, 1.0f}, {-110, 110, 0.9f}, {-120, 80, 0.73f}}};
+    static constexpr std::array<RowLayout, 4> kLayouts{
+        {{0, 0, 1.0f}, {-80, 160, 1.0f}, {-110, 110, 0.9f}, {-120, 80, 0.73f}}};
 
     eng::Handle<eng::Object> rect;
     // Builds one goal widget (an object holding a VictoryInfo).

@@ -1,8 +1,8 @@
 #include "puzzle/screen/VictoryInfo.h"
 
 #include "core/Object.h"
-#include "foundation/tables/Block.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Block.h"
 #include "foundation/tables/SlotData.h"
 #include "render/Sprite.h"
 

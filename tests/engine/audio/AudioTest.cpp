@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
-#include "core/World.h"
 #include "audio/Audio.h"
 #include "audio/AudioFormat.h"
+#include "core/Log.h"
+#include "core/World.h"
 #include "platform/Resources.h"
 
 using namespace eng;

@@ -137,7 +137,8 @@ TEST(Engine_World, CallLaterWaitsItsFramesAndItsOwner) {
     Object* o = world.CreateObject("o");
     int calls = 0, orphan = 0;
     world.CallLater(0.05, [&] { ++calls; });
-    world.CallLater(0.05, [&] { ++orphan; }, o->Token());
+    world.CallLater(
+        0.05, [&] { ++orphan; }, o->Token());
     world.Destroy(o);
     world.Step();
     world.Step();

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "ui/Button.h"
 #include "render/Camera.h"
+#include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/ScrollRect.h"
 
@@ -86,10 +86,8 @@ TEST(Engine_Input, CanvasGroupsBlockHitsAndInteraction) {
         bool clicks;
     };
     const Case cases[] = {
-        {"visible", 1, true, true, true},
-        {"transparent", 0, true, true, false},
-        {"no raycasts", 1, false, true, false},
-        {"not interactable", 1, true, false, false},
+        {"visible", 1, true, true, true},           {"transparent", 0, true, true, false},
+        {"no raycasts", 1, false, true, false},     {"not interactable", 1, true, false, false},
         {"faint but live", 0.1f, true, true, true},
     };
     for (const auto& c : cases) {
@@ -204,10 +202,10 @@ TEST(Engine_Input, WindowPixelsMapThroughTheLetterbox) {
         Vec2 canvas;
     };
     const Case cases[] = {
-        {{540, 960}, {270, 480}, {540, 960}},   // exactly 9:16, half size
-        {{1000, 960}, {230, 0}, {0, 0}},         // bars left and right (540 wide box at x 230)
-        {{1000, 960}, {770, 960}, {1080, 1920}}, // the box's bottom-right corner
-        {{540, 1200}, {0, 120}, {0, 0}},         // bars above and below
+        {{540, 960}, {270, 480}, {540, 960}},     // exactly 9:16, half size
+        {{1000, 960}, {230, 0}, {0, 0}},          // bars left and right (540 wide box at x 230)
+        {{1000, 960}, {770, 960}, {1080, 1920}},  // the box's bottom-right corner
+        {{540, 1200}, {0, 120}, {0, 0}},          // bars above and below
     };
     for (const auto& c : cases) {
         SetDisplaySize(c.display);

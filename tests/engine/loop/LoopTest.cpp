@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "ui/Button.h"
-#include "render/Camera.h"
-#include "ui/Canvas.h"
-#include "loop/Engine.h"
-#include "ui/Image.h"
 #include "input/Input.h"
+#include "loop/Engine.h"
+#include "render/Camera.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 using namespace eng;
@@ -32,11 +32,11 @@ TEST(Engine_Loop, ReplayScriptKeepsGoodLinesAndSkipsBadOnes) {
         "  3 up 540.5 1200\r\n"
         "1 key Escape\n"
         "2 text hello  world\n"
-        "4 move 10\n"          // missing Y
-        "x down 1 2\n"         // no frame number
-        "5 jump 1 2\n"         // unknown event
-        "6 up 1 2 3\n"         // extra number
-        "7 key\n"              // no key name
+        "4 move 10\n"   // missing Y
+        "x down 1 2\n"  // no frame number
+        "5 jump 1 2\n"  // unknown event
+        "6 up 1 2 3\n"  // extra number
+        "7 key\n"       // no key name
         "8 move -20 30\n");
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].frame, 1u);
@@ -54,7 +54,8 @@ TEST(Engine_Loop, ReplayScriptKeepsGoodLinesAndSkipsBadOnes) {
 }
 
 TEST(Engine_Loop, ReplayedTapsClickOnTheirFrame) {
-    auto script = std::filesystem::temp_directory_path() / ("engine_loop_replay_" + std::to_string(::getpid()) + ".txt");
+    auto script =
+        std::filesystem::temp_directory_path() / ("engine_loop_replay_" + std::to_string(::getpid()) + ".txt");
     std::ofstream(script) << "2 down 540 960\n3 up 540 960\n";
     EngineOptions opt;
     opt.headless = true;

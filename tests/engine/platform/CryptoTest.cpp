@@ -59,8 +59,13 @@ TEST(Engine_Crypto, AesRefusesBadLengthsAndKeys) {
 TEST(Engine_Crypto, Base64KnownValuesAndRoundTrip) {
     // RFC 4648 section 10.
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, encoded] : vectors) {
         EXPECT_EQ(Crypto::Base64Encode(plain), encoded);
@@ -76,7 +81,8 @@ TEST(Engine_Crypto, Base64KnownValuesAndRoundTrip) {
 }
 
 TEST(Engine_Crypto, Base64RefusesGarbage) {
-    for (const char* bad : {"Zm9v!", "Zg=", "Zg", "Z===", "====", "Zg==Zg==", "Zm9", "=Zg=", "Zg=a", "Zm-_", "Zm9vYg==="})
+    for (const char* bad :
+         {"Zm9v!", "Zg=", "Zg", "Z===", "====", "Zg==Zg==", "Zm9", "=Zg=", "Zg=a", "Zm-_", "Zm9vYg==="})
         EXPECT_EQ(Crypto::Base64Decode(bad), std::nullopt) << bad;
 }
 
@@ -87,8 +93,7 @@ TEST(Engine_Crypto, DigestsMatchPublishedVectors) {
     EXPECT_EQ(Crypto::ToHex(Crypto::HmacSha256("Jefe", "what do ya want for nothing?")),
               "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
     // FIPS 180-2 "abc".
-    EXPECT_EQ(Crypto::ToHex(Crypto::Sha256("abc")),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Crypto::ToHex(Crypto::Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(Engine_Crypto, ConstantTimeEquals) {

@@ -9,7 +9,8 @@ using Fields = std::vector<std::string>;
 
 TEST(Engine_Csv, QuotingLineBreaksAndLineNumbers) {
     const std::string text =
-        "\xEF\xBB\xBF" "Key,J_Text,E_Text\r\n"
+        "\xEF\xBB\xBF"
+        "Key,J_Text,E_Text\r\n"
         "title,\"タイトル, 1\",\"Say \"\"hi\"\"\"\r\n"
         "\r\n"
         "multi,\"line one\r\nline two\",\r\n"
@@ -72,8 +73,7 @@ TEST(Engine_Csv, FieldParsers) {
     EXPECT_EQ(ParseFloat("1.5"), 1.5f);
     EXPECT_EQ(ParseFloat("-0.25"), -0.25f);
     EXPECT_EQ(ParseFloat("2"), 2.0f);
-    for (const char* bad : {"", "1.5s", "inf", "nan", "1e999", "."})
-        EXPECT_EQ(ParseFloat(bad), std::nullopt) << bad;
+    for (const char* bad : {"", "1.5s", "inf", "nan", "1e999", "."}) EXPECT_EQ(ParseFloat(bad), std::nullopt) << bad;
 
     for (const char* yes : {"true", "TRUE", "True", "1", " true "}) EXPECT_EQ(ParseBool(yes), true) << yes;
     for (const char* no : {"false", "False", "0"}) EXPECT_EQ(ParseBool(no), false) << no;

@@ -20,12 +20,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -96,7 +100,10 @@ TEST(Engine_Device, FakeTemporaryDataFolderGoesWithTheDevice) {
     EXPECT_FALSE(std::filesystem::exists(folder));
 
     TestFolder dir;
-    { FakeDevice given(dir / "data"); EXPECT_EQ(given.DataFolder(), dir / "data"); }
+    {
+        FakeDevice given(dir / "data");
+        EXPECT_EQ(given.DataFolder(), dir / "data");
+    }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
 }
 
@@ -126,8 +133,8 @@ TEST(Engine_Device, PreferencesFilePersistsAndSurvivesCorruption) {
 
 TEST(Engine_Device, DesktopLanguageFromTheLocale) {
     const std::pair<const char*, const char*> codes[] = {
-        {"ja_JP.UTF-8", "ja"}, {"en_US", "en"}, {"de", "de"}, {"pt-BR", "pt"},
-        {"JA_jp", "ja"},       {"C", ""},       {"POSIX", ""}, {"C.UTF-8", ""}, {"", ""},
+        {"ja_JP.UTF-8", "ja"}, {"en_US", "en"}, {"de", "de"}, {"pt-BR", "pt"}, {"JA_jp", "ja"}, {"C", ""},
+        {"POSIX", ""},         {"C.UTF-8", ""}, {"", ""},
     };
     for (auto [locale, code] : codes) EXPECT_EQ(DesktopDevice::LanguageCode(locale), code) << locale;
 

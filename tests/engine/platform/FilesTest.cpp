@@ -13,7 +13,10 @@ using test::TestFolder;
 TEST(Engine_Files, WriteAtomicCreatesFolderReplacesAndLeavesNoTemporary) {
     TestFolder dir;
     auto file = dir / "a/b/save.json";
-    const std::string binary("\xEF\xBB\xBF" "abc\0def\n", 11);
+    const std::string binary(
+        "\xEF\xBB\xBF"
+        "abc\0def\n",
+        11);
 
     ASSERT_TRUE(Files::WriteAtomic(file, "old"));
     ASSERT_TRUE(Files::WriteAtomic(file, binary));

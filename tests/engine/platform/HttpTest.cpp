@@ -195,9 +195,9 @@ TEST(Engine_HttpUrl, OnlyLoopbackMayUsePlainHttp) {
     for (const char* ok : {"http://127.0.0.1:8080/", "http://127.5.6.7/", "http://localhost/x", "http://LOCALHOST:1/",
                            "http://[::1]:8080/", "https://example.com/", "HTTPS://example.com"})
         EXPECT_TRUE(IsAllowedHttpUrl(ok)) << ok;
-    for (const char* bad : {"http://example.com/", "http://127.0.0.1.example.com/", "http://10.0.0.1/",
-                            "http://128.0.0.1/", "http://[::2]/", "ftp://127.0.0.1/", "file:///etc/passwd", "not a url",
-                            ""}) {
+    for (const char* bad :
+         {"http://example.com/", "http://127.0.0.1.example.com/", "http://10.0.0.1/", "http://128.0.0.1/",
+          "http://[::2]/", "ftp://127.0.0.1/", "file:///etc/passwd", "not a url", ""}) {
         std::string why;
         EXPECT_FALSE(IsAllowedHttpUrl(bad, &why)) << bad;
         EXPECT_FALSE(why.empty()) << bad;

@@ -36,9 +36,9 @@ TEST_F(Engine_Resources, UnsafePathsAreRefusedAndLogged) {
         bool safe;
     };
     const Case cases[] = {
-        {"CsvData/BlockData", true}, {"Sound/se/", true},   {"a.b/c..d", true},    {"", false},
-        {"/etc/passwd", false},      {"../secret", false},  {"a/../../b", false},  {"..", false},
-        {"Sound\\se", false},        {"a//b", false},       {"/", false},          {"a/..", false},
+        {"CsvData/BlockData", true}, {"Sound/se/", true},  {"a.b/c..d", true},   {"", false},
+        {"/etc/passwd", false},      {"../secret", false}, {"a/../../b", false}, {"..", false},
+        {"Sound\\se", false},        {"a//b", false},      {"/", false},         {"a/..", false},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -79,7 +79,9 @@ TEST_F(Engine_Resources, NothingOutsideTheRootIsReachable) {
 }
 
 TEST_F(Engine_Resources, LoadTextDropsOnlyALeadingBom) {
-    Asset("CsvData/T.csv", "\xEF\xBB\xBF" "a,b\n\xEF\xBB\xBF");
+    Asset("CsvData/T.csv",
+          "\xEF\xBB\xBF"
+          "a,b\n\xEF\xBB\xBF");
     Asset("Plain.txt", "plain");
     EXPECT_EQ(LoadText("CsvData/T"), "a,b\n\xEF\xBB\xBF");
     EXPECT_EQ(LoadText("Plain"), "plain");

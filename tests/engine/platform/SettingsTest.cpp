@@ -71,8 +71,8 @@ TEST(Engine_Settings, UserFileThenCommandLineOverride) {
     EXPECT_EQ(s.GetInt("seed"), 7);
     EXPECT_EQ(s.GetDouble("volume"), 1.0);
 
-    for (const char* set : {"seed=12345678901234", "debugMode=TRUE", "language=en", "dataDir=/tmp/a=b",
-                            "volume=0.25", "backendLatencyFrames=0"})
+    for (const char* set : {"seed=12345678901234", "debugMode=TRUE", "language=en", "dataDir=/tmp/a=b", "volume=0.25",
+                            "backendLatencyFrames=0"})
         ASSERT_TRUE(s.Apply(set, &error)) << set << ": " << error;
     EXPECT_EQ(s.GetInt("seed"), 12345678901234);
     EXPECT_TRUE(s.GetBool("debugMode"));
@@ -91,9 +91,9 @@ TEST(Engine_Settings, UnknownKeysAndWrongTypesAreNamedErrors) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"sead=1", "\"sead\""},      {"secrets=x", "\"secrets\""},   {"seed=abc", "\"seed\""},
-        {"seed=1.5", "integer"},     {"debugMode=yes", "bool"},      {"volume=fast", "\"volume\""},
-        {"=3", "key=value"},         {"seed", "key=value"},          {"seed=", "\"seed\""},
+        {"sead=1", "\"sead\""},  {"secrets=x", "\"secrets\""}, {"seed=abc", "\"seed\""},
+        {"seed=1.5", "integer"}, {"debugMode=yes", "bool"},    {"volume=fast", "\"volume\""},
+        {"=3", "key=value"},     {"seed", "key=value"},        {"seed=", "\"seed\""},
     };
     for (const Case& c : cases) {
         std::string error;

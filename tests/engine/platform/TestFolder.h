@@ -46,8 +46,10 @@ class LogCapture {
 public:
     LogCapture() {
         previous_ = Log::SetSink([this](LogLevel level, const std::string& text) {
-            if (level == LogLevel::Error) errors.push_back(text);
-            else infos.push_back(text);
+            if (level == LogLevel::Error)
+                errors.push_back(text);
+            else
+                infos.push_back(text);
         });
         Log::SetQuiet(true);
     }

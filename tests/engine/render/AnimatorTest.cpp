@@ -9,10 +9,10 @@
 
 #include "core/Log.h"
 #include "core/World.h"
-#include "render/Animator.h"
-#include "ui/Image.h"
-#include "render/SpriteRenderer.h"
 #include "platform/Resources.h"
+#include "render/Animator.h"
+#include "render/SpriteRenderer.h"
+#include "ui/Image.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -114,7 +114,6 @@ TEST_F(Engine_Animator, ConfiguredParameterOnASpriteRenderer) {
     anim->SetInteger("CHR_FaceState", 1);
     EXPECT_EQ(renderer->sprite->name, "calm0");
 }
-
 
 TEST_F(Engine_Animator, ControllersLoadFromDataFiles) {
     Write("Animation/anim_jelly.json",

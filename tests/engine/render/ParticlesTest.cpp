@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/World.h"
+#include "platform/Random.h"
 #include "render/Drawable.h"
 #include "render/Particles.h"
-#include "platform/Random.h"
 
 using namespace eng;
 

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "ui/CanvasGroup.h"
+#include "loop/Engine.h"
+#include "platform/Resources.h"
 #include "render/DrawList.h"
 #include "render/Drawable.h"
-#include "loop/Engine.h"
 #include "render/SpriteRenderer.h"
-#include "ui/Text.h"
 #include "render/TextLayout.h"
 #include "render/Texture.h"
-#include "platform/Resources.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Text.h"
 
 using namespace eng;
 
@@ -149,7 +149,8 @@ TEST(Engine_Render, HeadlessScreenshotOfARedImageOnBlack) {
     w.CreateObject("empty", root)->AddComponent<Text>();
     engine.Step();
 
-    auto path = (std::filesystem::temp_directory_path() / ("engine_render_shot_" + std::to_string(::getpid()) + ".png")).string();
+    auto path = (std::filesystem::temp_directory_path() / ("engine_render_shot_" + std::to_string(::getpid()) + ".png"))
+                    .string();
     std::filesystem::remove(path);
     ASSERT_TRUE(engine.SaveScreenshot(path));
     EXPECT_EQ(PixelAt(path, 54, 20), 0xff0000u);   // in the red half
@@ -167,7 +168,8 @@ TEST(Engine_Render, LetterboxBarsAreBlackAndTheCanvasTakesTheCameraColour) {
     Engine engine(opt);
     Object* cam = engine.world().CreateObject("cam");
     cam->AddComponent<Camera>()->backgroundColor = {1, 1, 1, 1};
-    auto path = (std::filesystem::temp_directory_path() / ("engine_render_bars_" + std::to_string(::getpid()) + ".png")).string();
+    auto path = (std::filesystem::temp_directory_path() / ("engine_render_bars_" + std::to_string(::getpid()) + ".png"))
+                    .string();
     ASSERT_TRUE(engine.SaveScreenshot(path));
     // The 90 x 160 canvas box starts at x 55.
     EXPECT_EQ(PixelAt(path, 10, 80), 0x000000u);
@@ -223,7 +225,8 @@ TEST(Engine_Render, SpritesLoadByPathDecodeWhenDrawnAndCutFromSheets) {
         pic->transform.position = {540, 960};
         pic->transform.size = {1080, 1920};
         pic->GetComponent<Image>()->sprite = blue;
-        auto path = (fs::temp_directory_path() / ("engine_render_sprite_" + std::to_string(::getpid()) + ".png")).string();
+        auto path =
+            (fs::temp_directory_path() / ("engine_render_sprite_" + std::to_string(::getpid()) + ".png")).string();
         ASSERT_TRUE(engine.SaveScreenshot(path));
         EXPECT_TRUE(sheet->texture->decoded());
         EXPECT_EQ(PixelAt(path, 54, 96), 0x0000ffu);

@@ -4,9 +4,9 @@
 
 #include "core/Log.h"
 #include "core/World.h"
+#include "input/Input.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
-#include "input/Input.h"
 
 namespace eng::uitest {
 

@@ -30,7 +30,10 @@ TEST(Engine_Ui, EventListenersAddedDuringInvokeRunFromTheNextInvoke) {
     // Clearing from inside a listener does not cut the current call short.
     Event<> clear;
     int calls = 0;
-    clear.AddListener([&] { ++calls; clear.RemoveAllListeners(); });
+    clear.AddListener([&] {
+        ++calls;
+        clear.RemoveAllListeners();
+    });
     clear.AddListener([&] { ++calls; });
     clear.Invoke();
     clear.Invoke();

@@ -10,10 +10,10 @@ namespace {
 TEST(Foundation_GameApp, ReadsEveryOptionOfTheCommandLine) {
     GameOptions o;
     std::string error;
-    ASSERT_TRUE(GameApp::ParseCommandLine({"--headless", "--frames", "400", "--set", "seed=7", "--set", "language=ja",
-                                           "--input", "in.txt", "--dump", "out.json", "--screenshot", "shot.png",
-                                           "--scene", "PUZZLE", "--stage", "12"},
-                                          o, error))
+    ASSERT_TRUE(GameApp::ParseCommandLine(
+        {"--headless", "--frames", "400", "--set", "seed=7", "--set", "language=ja", "--input", "in.txt", "--dump",
+         "out.json", "--screenshot", "shot.png", "--scene", "PUZZLE", "--stage", "12"},
+        o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 400);
@@ -32,15 +32,9 @@ TEST(Foundation_GameApp, RefusesABadCommandLineNamingWhatIsWrong) {
         const char* named;
     };
     const Case cases[] = {
-        {{"--frames"}, "--frames"},
-        {{"--frames", "ten"}, "ten"},
-        {{"--frames", "-5"}, "-5"},
-        {{"--set", "seed"}, "seed"},
-        {{"--set", "=7"}, "=7"},
-        {{"--scene", "title"}, "title"},
-        {{"--scene", "NONE"}, "NONE"},
-        {{"--stage", "0"}, "0"},
-        {{"--fullscreen"}, "--fullscreen"},
+        {{"--frames"}, "--frames"},    {{"--frames", "ten"}, "ten"}, {{"--frames", "-5"}, "-5"},
+        {{"--set", "seed"}, "seed"},   {{"--set", "=7"}, "=7"},      {{"--scene", "title"}, "title"},
+        {{"--scene", "NONE"}, "NONE"}, {{"--stage", "0"}, "0"},      {{"--fullscreen"}, "--fullscreen"},
     };
     for (const Case& c : cases) {
         GameOptions o;

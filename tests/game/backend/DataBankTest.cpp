@@ -37,16 +37,17 @@ TEST_F(Backend_DataBank, GrantsAndSpendsReachTheCacheBeforeTheyReport) {
     std::vector<int> seen;
     Backend().Run(GS2Client::AddReward([&](bool ok) { seen.push_back(ok ? GS2Data_Coin::GetCoinValue() : -1); },
                                        "Reward_coin50", 2));
-    Backend().Run(GS2Client::ConsumeWallet([&](bool ok) { seen.push_back(ok ? GS2Data_Coin::GetCoinValue() : -1); },
-                                           "coin", 30));
+    Backend().Run(
+        GS2Client::ConsumeWallet([&](bool ok) { seen.push_back(ok ? GS2Data_Coin::GetCoinValue() : -1); }, "coin", 30));
     Backend().Run(GS2Client::ConsumeWallet([&](bool ok) { seen.push_back(ok ? GS2Data_Coin::GetCoinValue() : -1); },
                                            "coin", 500));
     EXPECT_EQ(seen, (std::vector<int>{100, 70, -1})) << "a withdrawal beyond the balance is refused once";
     EXPECT_EQ(GS2Data_Coin::GetCoinValue(), 70);
     EXPECT_EQ(Backend().Balance("coin"), 70) << "the refusal changed nothing";
 
-    Backend().Run(GS2Client::AddReward([&](bool ok) { seen.push_back(GS2Data_PuzzleItems::GetItemValue("magicStone") * ok); },
-                                       "Reward_magicStone1", 1));
+    Backend().Run(
+        GS2Client::AddReward([&](bool ok) { seen.push_back(GS2Data_PuzzleItems::GetItemValue("magicStone") * ok); },
+                             "Reward_magicStone1", 1));
     EXPECT_EQ(seen.back(), 1);
     EXPECT_EQ(GS2Data_PuzzleItems::GetItemValue("bomb"), 0);
 }
@@ -62,7 +63,7 @@ TEST_F(Backend_DataBank, UpdateDataRefreshesTheCacheItsNameNames) {
         {"bomb", "GetWallet : bomb)"},
         {"Reward_coin30", "GetWallet : coin)"},
         {"Reward_life1", "GetLife : )"},
-        {"Reward_life_coin", "GetLife : )"},              // "life" is tested first
+        {"Reward_life_coin", "GetLife : )"},                // "life" is tested first
         {"Reward_magicStone1", "GetWallet : magicStone)"},  // the word, not the whole name
         {"Reward_bomb_hammer", "GetWallet : hammer)"},      // words in their fixed order
         {"ResetMainStage", nullptr},

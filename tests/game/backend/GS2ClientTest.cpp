@@ -197,8 +197,8 @@ TEST_F(Backend_GS2Client, TakeOverMovesTheAccountToAnotherRecord) {
     EXPECT_EQ(Record(), other) << "a refused take-over keeps the stored credentials";
 
     taken.clear();
-    Backend().Run(GS2Client::DoTakeOver([&](const GS2Client::AccountRecord& r) { taken.push_back(r); }, "player01",
-                                        "secret01"));
+    Backend().Run(
+        GS2Client::DoTakeOver([&](const GS2Client::AccountRecord& r) { taken.push_back(r); }, "player01", "secret01"));
     ASSERT_EQ(taken.size(), 1u);
     ASSERT_TRUE(taken[0].IsOk());
     EXPECT_EQ(Record().gs2UserID, owner);
@@ -258,8 +258,8 @@ TEST_F(Backend_GS2Client, EachOperationReportsInItsOwnWay) {
          1, false, true},
         {"a refill without the coins: the run's error", [&](Seen& s) { return GS2Client::LifeRecovery(recorded(s)); },
          1, true, true},
-        {"the job queue, empty: its last job", [&](Seen& s) { return GS2Client::JobqueueRunning(flagged(s)); }, 1,
-         true, false},
+        {"the job queue, empty: its last job", [&](Seen& s) { return GS2Client::JobqueueRunning(flagged(s)); }, 1, true,
+         false},
         {"the job queue refused: no callback",
          [&](Seen& s) {
              service.FailNthCall(Operation::RunJob, 1, ErrorKind::Internal);
@@ -315,7 +315,8 @@ TEST_F(Backend_GS2Client, WithoutAClientEveryOperationEndsAtOnceAsAFailure) {
     auto* host = caller->AddComponent<eng::Component>();
     int records = 0, flags = 0, silent = 0;
     bool anyTrue = false;
-    host->StartRoutine(GS2Client::GetWallet([&](const GS2Client::WalletRecord& r) { records += r.error ? 1 : 0; }, "coin"));
+    host->StartRoutine(
+        GS2Client::GetWallet([&](const GS2Client::WalletRecord& r) { records += r.error ? 1 : 0; }, "coin"));
     host->StartRoutine(GS2Client::GetLife([&](const GS2Client::StaminaRecord& r) { records += r.error ? 1 : 0; }));
     host->StartRoutine(GS2Client::LifeRecovery([&](const GS2Client::EmptyRecord& r) { records += r.error ? 1 : 0; }));
     host->StartRoutine(GS2Client::ConsumeWallet([&](bool ok) { ++flags, anyTrue |= ok; }, "coin", 1));

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "FrameDriver.h"
+#include "app/GameApp.h"
+#include "audio/Audio.h"
 #include "backend/GS2Client.h"
 #include "backend/LoginScene.h"
 #include "backend/SettingTakeOver.h"
 #include "core/World.h"
-#include "app/GameApp.h"
 #include "foundation/SaveSandbox.h"
-#include "foundation/shell/SceneManager.h"
 #include "foundation/save/UserData.h"
-#include "audio/Audio.h"
+#include "foundation/shell/SceneManager.h"
 #include "input/Input.h"
 #include "platform/Settings.h"
 

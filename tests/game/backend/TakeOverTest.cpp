@@ -168,8 +168,9 @@ TEST_F(Backend_TakeOver, RegistrationSendsEightOrMoreHalfWidthLettersAndDigitsAn
         bool sent;
     };
     const Case cases[] = {
-        {"abcd1234", "Pass5678", true},     {"abc1234", "Pass5678", false},   {"abcd1234", "Pass567", false},
-        {"abcd-1234", "Pass5678", false},   {"abcd 1234", "Pass5678", false}, {"ａｂｃｄ１２３４", "Pass5678", false},
+        {"abcd1234", "Pass5678", true},          {"abc1234", "Pass5678", false},
+        {"abcd1234", "Pass567", false},          {"abcd-1234", "Pass5678", false},
+        {"abcd 1234", "Pass5678", false},        {"ａｂｃｄ１２３４", "Pass5678", false},
         {"player0001", "LongerPassword9", true},
     };
     for (const Case& c : cases) {

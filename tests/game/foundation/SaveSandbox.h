@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/save/SaveData.h"
 #include "foundation/save/UserData.h"
+#include "foundation/support/Loggeer.h"
 #include "platform/Clock.h"
 #include "platform/FakeDevice.h"
 #include "platform/Settings.h"
@@ -24,8 +24,7 @@ public:
     // 2026-12-26T10:00:00Z
     static constexpr int64_t kStartSeconds = 1798279200;
 
-    SaveSandbox()
-        : folder_(MakeFolder()), device_(folder_), clock_(eng::FromUnixSeconds(kStartSeconds)) {
+    SaveSandbox() : folder_(MakeFolder()), device_(folder_), clock_(eng::FromUnixSeconds(kStartSeconds)) {
         eng::SetCurrentDevice(&device_);
         eng::SetCurrentClock(&clock_);
         for (const char* key : kKeptSettings) kept_.push_back(eng::GameSettings().GetString(key));
@@ -88,7 +87,8 @@ public:
     }
     bool LoggedLine(const std::string& text) const {
         for (const auto& line : Loggeer::logList)
-            if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0) return true;
+            if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
+                return true;
         return false;
     }
 
@@ -96,8 +96,8 @@ public:
 
 private:
     // Text settings a test may change; put back afterwards.
-    static constexpr const char* kKeptSettings[] = {"dataDir", "language", "saveAesKey", "saveAesIV", "saveMaker",
-                                                    "saveProduct"};
+    static constexpr const char* kKeptSettings[] = {"dataDir",   "language",  "saveAesKey",
+                                                    "saveAesIV", "saveMaker", "saveProduct"};
 
     static std::filesystem::path MakeFolder() {
         static std::atomic<unsigned> counter{0};

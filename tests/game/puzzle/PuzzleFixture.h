@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/World.h"
 #include "CapturedLog.h"
+#include "core/World.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/board/StageBoardFile.h"
 

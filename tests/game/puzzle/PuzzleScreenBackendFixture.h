@@ -5,20 +5,20 @@
 #include <optional>
 #include <string>
 
-#include "OpenPuzzleScreen.h"
+#include "CapturedLog.h"
 #include "FrameDriver.h"
+#include "OpenPuzzleScreen.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_Life.h"
 #include "core/World.h"
-#include "CapturedLog.h"
-#include "foundation/support/Loggeer.h"
-#include "foundation/ui/ModalBase.h"
 #include "foundation/SaveSandbox.h"
-#include "foundation/shell/SceneManager.h"
-#include "foundation/ui/ShellUi.h"
-#include "foundation/tables/Stage.h"
-#include "foundation/shell/StandbyScreen.h"
 #include "foundation/save/UserData.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/shell/StandbyScreen.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/tables/Stage.h"
+#include "foundation/ui/ModalBase.h"
+#include "foundation/ui/ShellUi.h"
 #include "input/Input.h"
 #include "platform/Random.h"
 #include "puzzle/board/PuzzleMain.h"
@@ -67,7 +67,8 @@ protected:
         return frames::StepUntil(*world, done, maxFrames, false);
     }
     void Open(int stage) {
-        OpenPuzzleScreen(*world, stage, [this] { Step(); }, scene);
+        OpenPuzzleScreen(
+            *world, stage, [this] { Step(); }, scene);
         ASSERT_NE(scene, nullptr);
         main = scene->puzzleMain.Get();
         ui = scene->ui.Get();
@@ -75,7 +76,8 @@ protected:
     // Opens stage 1 and steps until the board takes touches.
     void Play() {
         Open(1);
-        ASSERT_TRUE(StepUntil([&] { return scene->gameState == GameState::PLAY && main->CheckPuzzleState(PuzzleState::READY); }));
+        ASSERT_TRUE(StepUntil(
+            [&] { return scene->gameState == GameState::PLAY && main->CheckPuzzleState(PuzzleState::READY); }));
     }
     bool StandbyShown() const { return manager->standbyScreen->gameObject().activeSelf(); }
     static bool Shown(const eng::Handle<eng::Object>& o) { return o && o->activeInHierarchy(); }

@@ -12,7 +12,8 @@ namespace {
 //   -iv 487333764b773859644e63355562314a | base64 -w0
 // over this text followed by 3 NUL bytes (61 -> 64).
 const std::string kPlain = R"({"keys":["UserDataSave"],"values":["{\"userName\":\"abc\"}"]})";
-const std::string kCipherBase64 = "VwWB/2OsAbBrBKEnZUvJVK3HbnFlp+EKZcb4w0QvlpyDYIV52tOJqvqbiAJNnxfJxlPPlOPGYaqTlVvOlbg7cw==";
+const std::string kCipherBase64 =
+    "VwWB/2OsAbBrBKEnZUvJVK3HbnFlp+EKZcb4w0QvlpyDYIV52tOJqvqbiAJNnxfJxlPPlOPGYaqTlVvOlbg7cw==";
 
 struct Foundation_Crypt : ::testing::Test {
     SaveSandbox sandbox;

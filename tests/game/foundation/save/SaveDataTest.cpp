@@ -107,8 +107,10 @@ TEST_F(Foundation_SaveData, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
         {"not Base64", kBom + "@@@@ not base64\n"},
         {"17-byte cipher", kBom + eng::Crypto::Base64Encode(std::string(17, 'x')) + "\n"},
         {"bad JSON", FileOf(R"({"keys":["a"],"values":["1")")},
-        {"wrong key", kBom + eng::Crypto::Base64Encode(*eng::Crypto::AesEncrypt(
-                                 R"({"keys":[],"values":[]})", "0123456789abcdef", "0123456789abcdef")) + "\n"},
+        {"wrong key", kBom +
+                          eng::Crypto::Base64Encode(*eng::Crypto::AesEncrypt(R"({"keys":[],"values":[]})",
+                                                                             "0123456789abcdef", "0123456789abcdef")) +
+                          "\n"},
         {"values not texts", FileOf(R"({"keys":["a"],"values":[1]})")},
         {"not an object", FileOf(R"(["keys","values"])")},
         {"duplicate key", FileOf(R"({"keys":["UserDataSave","UserDataSave"],"values":["{}","{}"]})")},
@@ -123,8 +125,8 @@ TEST_F(Foundation_SaveData, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
 
         EXPECT_NO_THROW(EXPECT_TRUE(SaveData::Keys().empty()));
         EXPECT_FALSE(std::filesystem::exists(sandbox.SaveFile()));
-        ASSERT_EQ(sandbox.OtherFiles(), std::vector<std::string>{
-                                            "DefaultCompany.PuzzleGame.savedata.json.corrupt-20261226T100000Z"});
+        ASSERT_EQ(sandbox.OtherFiles(),
+                  std::vector<std::string>{"DefaultCompany.PuzzleGame.savedata.json.corrupt-20261226T100000Z"});
         const auto aside = sandbox.folder() / sandbox.OtherFiles()[0];
         EXPECT_EQ(SaveSandbox::Read(aside), c.bytes) << "the bad file is kept as it was";
         EXPECT_TRUE(sandbox.ErrorMentions("unreadable"));

@@ -8,11 +8,11 @@
 #include "SaveSandbox.h"
 #include "backend/BackendSandbox.h"
 #include "core/World.h"
-#include "foundation/support/Config.h"
 #include "foundation/save/DateText.h"
 #include "foundation/save/SaveData.h"
-#include "foundation/sound/SoundManager.h"
 #include "foundation/save/UserData.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/support/Config.h"
 
 namespace {
 
@@ -144,9 +144,12 @@ TEST_F(Foundation_UserData, StageClearRaisesTheRewardAndTheEndingOnTheBackendCou
         bool ending;
     };
     const Case cases[] = {
-        {"19th clear", 18, false, false, false}, {"20th clear", 19, false, true, false},
-        {"21st clear", 20, false, false, false}, {"40th clear", 39, false, true, false},
-        {"last stage", 479, false, true, true},  {"refused at an old 20", 20, true, false, false},
+        {"19th clear", 18, false, false, false},
+        {"20th clear", 19, false, true, false},
+        {"21st clear", 20, false, false, false},
+        {"40th clear", 39, false, true, false},
+        {"last stage", 479, false, true, true},
+        {"refused at an old 20", 20, true, false, false},
         {"refused at an old 480", 480, true, false, false},
     };
     UserData::DataBank = UserDataBank{};
@@ -229,16 +232,13 @@ TEST_F(Foundation_UserData, OlderDateFormsAreReadAndAnUnreadableOneMeansTheBonus
         const char* text;
         const char* iso;  // nullptr: unreadable
     };
-    for (Case c : {Case{"2026-12-25T10:00:00Z", "2026-12-25T10:00:00Z"},
-                   Case{"2026/12/25 10:00:00", "2026-12-25T10:00:00Z"},
-                   Case{"2026/1/5 9:03:04", "2026-01-05T09:03:04Z"},
-                   Case{"12/25/2026 10:00:00", "2026-12-25T10:00:00Z"},
-                   Case{"12/25/2026 10:00:00 PM", "2026-12-25T22:00:00Z"},
-                   Case{"12/25/2026 12:30:00 AM", "2026-12-25T00:30:00Z"},
-                   Case{"25/12/2026 10:00:00", "2026-12-25T10:00:00Z"},
-                   Case{"25.12.2026 10:00:00", "2026-12-25T10:00:00Z"},
-                   Case{"", nullptr}, Case{"yesterday", nullptr}, Case{"2026/02/30 10:00:00", nullptr},
-                   Case{"12/25/2026 13:00:00 PM", nullptr}}) {
+    for (Case c :
+         {Case{"2026-12-25T10:00:00Z", "2026-12-25T10:00:00Z"}, Case{"2026/12/25 10:00:00", "2026-12-25T10:00:00Z"},
+          Case{"2026/1/5 9:03:04", "2026-01-05T09:03:04Z"}, Case{"12/25/2026 10:00:00", "2026-12-25T10:00:00Z"},
+          Case{"12/25/2026 10:00:00 PM", "2026-12-25T22:00:00Z"},
+          Case{"12/25/2026 12:30:00 AM", "2026-12-25T00:30:00Z"}, Case{"25/12/2026 10:00:00", "2026-12-25T10:00:00Z"},
+          Case{"25.12.2026 10:00:00", "2026-12-25T10:00:00Z"}, Case{"", nullptr}, Case{"yesterday", nullptr},
+          Case{"2026/02/30 10:00:00", nullptr}, Case{"12/25/2026 13:00:00 PM", nullptr}}) {
         SCOPED_TRACE(c.text);
         auto parsed = DateText::Parse(c.text);
         if (c.iso) {

@@ -5,11 +5,11 @@
 #include "backend/GS2DataBank.h"
 #include "core/Log.h"
 #include "core/World.h"
-#include "foundation/shell/SceneBase.h"
 #include "foundation/save/UserData.h"
-#include "ui/Image.h"
+#include "foundation/shell/SceneBase.h"
 #include "render/Sprite.h"
 #include "render/SpriteRenderer.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -57,11 +57,11 @@ TEST_F(Foundation_SceneBase, ShowsTheStageInQuestion) {
         const char* expected;  // null: the template's picture stays
     };
     const Case cases[] = {
-        {-1, false, "bg_sakura"},    // the next stage: 10 cleared, stage 11
-        {0, false, "bg_sakura"},     // 0 also means the next stage
-        {6, false, "bg_street"},     // a template's own stage, whatever the progress
-        {6, true, "bg_shrine"},      // the debug switch shows stage 1 everywhere
-        {12345, false, nullptr},     // no such stage row
+        {-1, false, "bg_sakura"},  // the next stage: 10 cleared, stage 11
+        {0, false, "bg_sakura"},   // 0 also means the next stage
+        {6, false, "bg_street"},   // a template's own stage, whatever the progress
+        {6, true, "bg_shrine"},    // the debug switch shows stage 1 everywhere
+        {12345, false, nullptr},   // no such stage row
     };
     eng::Log::SetQuiet(true);
     for (const Case& c : cases) {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "audio/Audio.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "foundation/save/SaveData.h"
+#include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/shell/ShellTemplates.h"
 #include "foundation/sound/SoundManager.h"
-#include "foundation/save/UserData.h"
-#include "audio/Audio.h"
-#include "ui/CanvasGroup.h"
 #include "platform/FakeDevice.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "ui/CanvasGroup.h"
 
 namespace {
 

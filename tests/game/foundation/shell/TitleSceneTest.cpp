@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "core/World.h"
 #include "SaveSandbox.h"
+#include "audio/Audio.h"
+#include "core/World.h"
+#include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/shell/ShellTemplates.h"
-#include "foundation/sound/SoundManager.h"
 #include "foundation/shell/TitleScene.h"
-#include "foundation/save/UserData.h"
-#include "audio/Audio.h"
+#include "foundation/sound/SoundManager.h"
 #include "input/Input.h"
 
 namespace {
@@ -41,7 +41,9 @@ struct Foundation_TitleScene : ::testing::Test {
         eng::Input::Reset();
     }
 
-    TitleScene* Title() const { return manager->currentScene ? dynamic_cast<TitleScene*>(manager->currentScene.Get()) : nullptr; }
+    TitleScene* Title() const {
+        return manager->currentScene ? dynamic_cast<TitleScene*>(manager->currentScene.Get()) : nullptr;
+    }
     void Step() {
         eng::Input::BeginFrame();
         world->Step();

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "audio/Audio.h"
 #include "core/World.h"
-#include "foundation/support/Loggeer.h"
+#include "foundation/save/UserData.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
-#include "foundation/save/UserData.h"
-#include "audio/Audio.h"
+#include "foundation/support/Loggeer.h"
 #include "platform/Resources.h"
 
 namespace {

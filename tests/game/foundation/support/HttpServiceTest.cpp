@@ -160,11 +160,11 @@ TEST_F(Foundation_Http, QueryValuesArePercentEncoded) {
 // A player's name must not smuggle fields into the ranking post.
 TEST_F(Foundation_Http, AFormValueWithAmpersandAndEqualsArrivesAsOneField) {
     Echo echo;
-    EXPECT_EQ(Run(HttpService::Post("api/ranking/set",
-                                    {{"name", "a&b=c"}, {"clear_stage_level", "12"}, {"clear_star_count", "30"},
-                                     {"ending_count", "0"}},
-                                    echo)),
-              "");
+    EXPECT_EQ(
+        Run(HttpService::Post(
+            "api/ranking/set",
+            {{"name", "a&b=c"}, {"clear_stage_level", "12"}, {"clear_star_count", "30"}, {"ending_count", "0"}}, echo)),
+        "");
     EXPECT_EQ(echo.name, "a&b=c");
     EXPECT_EQ(echo.fields, 4);
     EXPECT_EQ(echo.target, "/api/ranking/set") << "the fields travel in the body";
@@ -192,8 +192,10 @@ TEST_F(Foundation_Http, FailuresEndTheRoutineWithTheFailureText) {
     for (const Case& c : cases) {
         Result result;
         const std::string error = Run(HttpService::Get(c.path, {}, result));
-        if (c.expected.back() == ')') EXPECT_EQ(error, c.expected) << c.path;
-        else EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.path << ": " << error;
+        if (c.expected.back() == ')')
+            EXPECT_EQ(error, c.expected) << c.path;
+        else
+            EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.path << ": " << error;
         EXPECT_EQ(error.back(), ')') << c.path;
         EXPECT_FALSE(result.result) << c.path << ": no record of defaults passed off as a reply";
     }

@@ -130,9 +130,8 @@ TEST_F(Foundation_ObjectPool, TemplatesByNameAndBrokenTemplates) {
         o->AddComponent<Token>();
         return o;
     });
-    eng::Templates::Register("TestNotPoolable", [](eng::World& w, eng::Object* parent) {
-        return w.CreateObject("plain", parent);
-    });
+    eng::Templates::Register("TestNotPoolable",
+                             [](eng::World& w, eng::Object* parent) { return w.CreateObject("plain", parent); });
     pool->PooledObject = "TestPooledToken";
     Token* t = Place();
     ASSERT_NE(t, nullptr);

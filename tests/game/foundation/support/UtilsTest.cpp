@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "audio/Audio.h"
 #include "core/World.h"
+#include "foundation/save/UserData.h"
+#include "foundation/shell/SceneManager.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/support/Utils.h"
 #include "foundation/ui/AddCanvasLayer.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ClipBoard.h"
 #include "foundation/ui/Rotate.h"
-#include "foundation/shell/SceneManager.h"
-#include "foundation/sound/SoundManager.h"
-#include "foundation/save/UserData.h"
-#include "foundation/support/Utils.h"
-#include "audio/Audio.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
 #include "platform/Clock.h"
 #include "platform/FakeDevice.h"
 #include "platform/Random.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "CapturedLog.h"
 #include "core/World.h"
-#include "foundation/ui/ImageLanguage.h"
+#include "foundation/save/UserData.h"
 #include "foundation/tables/Item.h"
 #include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
 #include "foundation/tables/StageEvent.h"
+#include "foundation/ui/ImageLanguage.h"
 #include "foundation/ui/TextLanguage.h"
-#include "foundation/save/UserData.h"
 #include "render/Sprite.h"
 
 namespace {

@@ -151,7 +151,8 @@ TEST_F(Foundation_Tables, GenerationKeysCompareExactly) {
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->list, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(g->perList, (std::vector<int>{5, 5, 90}));
-    for (const char* near : {"gen ", " gen", "Gen", "ge", "gen2"}) EXPECT_EQ(StageGenerate::GetBlockData(near), nullptr) << near;
+    for (const char* near : {"gen ", " gen", "Gen", "ge", "gen2"})
+        EXPECT_EQ(StageGenerate::GetBlockData(near), nullptr) << near;
     ASSERT_NE(StageGenerate::GetBlockData("Gen2"), nullptr);
     EXPECT_TRUE(StageGenerate::GetBlockData("Gen2")->list.empty());
 }
@@ -197,7 +198,8 @@ TEST_F(Foundation_Tables, AMissingColumnOrABrokenQuoteLeavesTheTableEmpty) {
 
 TEST_F(Foundation_Tables, FieldLookupsOfAMissingRowGiveEmptyValuesAndLog) {
     Block::LoadFromCsv(std::string(kBlockHeader) + BlockRow(1, "red", -1));
-    Item::LoadFromCsv("id,itemNameKey,itemDescriotionKey,fileName,maximum\n1,ITEM_NAME_01,ITEM_DESC_01,no_such_picture,5\n");
+    Item::LoadFromCsv(
+        "id,itemNameKey,itemDescriotionKey,fileName,maximum\n1,ITEM_NAME_01,ITEM_DESC_01,no_such_picture,5\n");
     EXPECT_EQ(Block::GetFileName(2), "");
     EXPECT_EQ(Item::GetItemName(2), "");
     EXPECT_EQ(Item::GetItemDescription(2), "");
@@ -228,7 +230,8 @@ TEST_F(Foundation_Tables, TheShippedTablesLoadWithoutAnErrorAndHangTogether) {
     const auto& events = StageEvent::Data().dataList;
     const auto& items = Item::Data().dataList;
     EXPECT_TRUE(log.Errors().empty()) << log.ErrorText();
-    for (size_t n : {blocks.size(), slots.size(), stages.size(), gens.size(), goals.size(), events.size(), items.size()})
+    for (size_t n :
+         {blocks.size(), slots.size(), stages.size(), gens.size(), goals.size(), events.size(), items.size()})
         EXPECT_GT(n, 0u);
 
     for (int id = 1; id <= 6; ++id) EXPECT_NE(Block::GetBlockData(id), nullptr) << "plain block " << id;

@@ -6,8 +6,8 @@
 #include "CapturedLog.h"
 #include "core/World.h"
 #include "foundation/ui/ConfirmModal.h"
-#include "ui/Canvas.h"
 #include "input/Input.h"
+#include "ui/Canvas.h"
 
 // Readable answers in failure messages.
 inline void PrintTo(Process p, std::ostream* os) {
@@ -78,8 +78,10 @@ TEST_F(Foundation_ConfirmModal, TheFirstPressWins) {
         bool firstYes, secondYes;
         Process expected;
     };
-    const Case cases[] = {{true, false, Process::COMPLETED}, {false, true, Process::FAILED},
-                          {true, true, Process::COMPLETED}, {false, false, Process::FAILED}};
+    const Case cases[] = {{true, false, Process::COMPLETED},
+                          {false, true, Process::FAILED},
+                          {true, true, Process::COMPLETED},
+                          {false, false, Process::FAILED}};
     for (const Case& c : cases) {
         answers.clear();
         OpenWithHandler();

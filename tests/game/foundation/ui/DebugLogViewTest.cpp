@@ -5,8 +5,8 @@
 
 #include "CapturedLog.h"
 #include "core/World.h"
-#include "foundation/ui/DebugLogView.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/ui/DebugLogView.h"
 #include "ui/Text.h"
 
 namespace {

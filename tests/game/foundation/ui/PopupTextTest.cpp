@@ -4,8 +4,8 @@
 
 #include "CapturedLog.h"
 #include "core/World.h"
-#include "foundation/ui/PopupText.h"
 #include "foundation/shell/SceneManager.h"
+#include "foundation/ui/PopupText.h"
 
 namespace {
 

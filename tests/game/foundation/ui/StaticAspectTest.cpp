@@ -29,9 +29,9 @@ struct FitCase {
 
 TEST_F(Foundation_StaticAspect, FitViewportLetterboxesToNineBySixteen) {
     const FitCase cases[] = {
-        {1080, 1920, {0, 0, 1, 1}},          // exactly 9:16: no bars
-        {1080, 2400, {0, 0.1f, 1, 0.8f}},    // taller: bars top and bottom
-        {1536, 2048, {0.125f, 0, 0.75f, 1}}, // wider: bars left and right
+        {1080, 1920, {0, 0, 1, 1}},           // exactly 9:16: no bars
+        {1080, 2400, {0, 0.1f, 1, 0.8f}},     // taller: bars top and bottom
+        {1536, 2048, {0.125f, 0, 0.75f, 1}},  // wider: bars left and right
         {540, 960, {0, 0, 1, 1}},
     };
     for (const FitCase& c : cases) {
@@ -51,7 +51,6 @@ TEST_F(Foundation_StaticAspect, ZeroSizedDisplayGivesNoNaN) {
         EXPECT_EQ(r, (eng::Rect{0, 0, 1, 1}));
     }
 }
-
 
 TEST_F(Foundation_StaticAspect, RefitsWhenTheDisplayChanges) {
     eng::SetDisplaySize({1080, 2400});

@@ -4,10 +4,10 @@
 
 #include "PuzzleFixture.h"
 #include "input/Collider2D.h"
-#include "render/Particles.h"
 #include "puzzle/board/BlockInfo.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleLayout.h"
+#include "puzzle/screen/PuzzleEffectController.h"
+#include "render/Particles.h"
 
 namespace {
 

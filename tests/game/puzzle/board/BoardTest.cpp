@@ -33,7 +33,7 @@ TEST_F(Puzzle_Board, AMoveWalksTheStateTableAndSpendsOneTurn) {
     ThreeInARow();
     auto walked = Walk([&] { Swipe(2, 1, 0, -1); });
     EXPECT_EQ(walked, (std::vector<PuzzleState>{S::READY, S::SWAP, S::DELETE, S::NONE, S::FALL, S::DELETE,
-                                                 S::TURN_EFFECT, S::NONE, S::TURN_END, S::READY}));
+                                                S::TURN_EFFECT, S::NONE, S::TURN_END, S::READY}));
     EXPECT_EQ(main->turnLimit, 19);
     EXPECT_EQ(main->score, 100 + 110 + 120);
     EXPECT_EQ(checkedBlocks, (std::vector<int>{1, 1, 1}));

@@ -15,7 +15,9 @@ using gamebackend::Operation;
 class Puzzle_BonusBlocks : public PuzzleScreenBackendFixture {
 protected:
     static bool IsRocket(int id) { return id == BlockInfo::ROW_BLOCK_ID_A || id == BlockInfo::ROW_BLOCK_ID_B; }
-    static bool IsMirror(int id) { return id >= BlockInfo::MIRROR_BLOCK_ID_BASE && id < BlockInfo::MIRROR_BLOCK_ID_BASE + 6; }
+    static bool IsMirror(int id) {
+        return id >= BlockInfo::MIRROR_BLOCK_ID_BASE && id < BlockInfo::MIRROR_BLOCK_ID_BASE + 6;
+    }
     int Count(bool (*what)(int)) const {
         int n = 0;
         for (int x = 0; x < PuzzleMain::W; ++x)
@@ -134,8 +136,8 @@ TEST_F(Puzzle_BonusBlocks, AHeldTouchShortensTheBonusAndAFullBoardKeepsItsTurns)
 TEST_F(Puzzle_BonusBlocks, ContinueBonusBlocksGrowWithTheContinueCount) {
     const int R = BlockInfo::ROW_BLOCK_ID_A;
     const int B = BlockInfo::BOMB_BLOCK_ID;
-    const std::vector<std::pair<int, std::vector<int>>> table{
-        {1, {}}, {2, {R}}, {3, {R, B}}, {4, {R, R, B}}, {5, {R, R, B, B}}, {6, {R, R, B, B}}};
+    const std::vector<std::pair<int, std::vector<int>>> table{{1, {}},        {2, {R}},          {3, {R, B}},
+                                                              {4, {R, R, B}}, {5, {R, R, B, B}}, {6, {R, R, B, B}}};
     for (const auto& [count, blocks] : table) EXPECT_EQ(PuzzleBonusBlocks::ReturnGameBlocks(count), blocks) << count;
 
     // The third continue on a board: five turns, a rocket and a bomb, READY 1.5 s later.

@@ -323,12 +323,9 @@ TEST_F(Puzzle_Boss, TheBadgeColoursRunFromNoneToFull) {
         eng::Color color;
     };
     const Case codes[] = {
-        {"#FF0034", eng::Color::Rgb(0xff0034)},
-        {"#0028ff", eng::Color::Rgb(0x0028ff)},
-        {"#00000080", {0, 0, 0, 128 / 255.f}},
-        {"#GG0000", eng::Color::Black()},
-        {"FF0000", eng::Color::Black()},
-        {"", eng::Color::Black()},
+        {"#FF0034", eng::Color::Rgb(0xff0034)}, {"#0028ff", eng::Color::Rgb(0x0028ff)},
+        {"#00000080", {0, 0, 0, 128 / 255.f}},  {"#GG0000", eng::Color::Black()},
+        {"FF0000", eng::Color::Black()},        {"", eng::Color::Black()},
     };
     for (const Case& c : codes) EXPECT_EQ(BossBlockUI::GetColor(c.code), c.color) << c.code;
 

@@ -32,8 +32,8 @@ TEST_F(Puzzle_Break, EveryEffectReachesItsCells) {
         BoardShakeForce shake;
     };
     const Case cases[] = {
-        {10, 9, BoardShakeForce::ONE},    {11, 9, BoardShakeForce::ONE},  {12, 9, BoardShakeForce::ONE},
-        {13, 17, BoardShakeForce::TWO},   {50, 49, BoardShakeForce::THREE}, {53, 45, BoardShakeForce::THREE},
+        {10, 9, BoardShakeForce::ONE},   {11, 9, BoardShakeForce::ONE},    {12, 9, BoardShakeForce::ONE},
+        {13, 17, BoardShakeForce::TWO},  {50, 49, BoardShakeForce::THREE}, {53, 45, BoardShakeForce::THREE},
         {54, 81, BoardShakeForce::NONE},
     };
     for (const Case& c : cases) {

@@ -6,8 +6,8 @@ namespace {
 class Puzzle_Fall : public PuzzleFixture {};
 
 TEST_F(Puzzle_Fall, BlocksFallPastStonesAndHolesStayUnderWhatCannotFall) {
-    Board({"~~~~~~~X~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~R~~~~~",
-           "~~~#~X.~~", "~~~.~...~"},
+    Board({"~~~~~~~X~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~R~~~~~", "~~~#~X.~~",
+           "~~~.~...~"},
           {"", "", "", "", "", "", "", "~~~~~~f~~", ""});
     main->ChangePuzzleState(PuzzleState::FALL);
     Settle();

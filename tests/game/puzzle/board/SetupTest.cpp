@@ -1,9 +1,9 @@
 #include "PuzzleFixture.h"
+#include "foundation/save/UserData.h"
 #include "foundation/tables/Block.h"
 #include "foundation/tables/SlotData.h"
 #include "foundation/tables/Stage.h"
 #include "foundation/tables/StageGenerate.h"
-#include "foundation/save/UserData.h"
 
 namespace {
 
@@ -62,7 +62,9 @@ TEST_F(Puzzle_Setup, TheBoardFileKeepsTheLaterLineAndSkipsBrokenOnes) {
 TEST_F(Puzzle_Setup, CellsStartAsTheFileSaysAndNormalBlocksOnPlainCellsTakeHelpItems) {
     UseGeneration("gen_4colors");
     StageGrid grid{};
-    auto set = [&](int x, int y, int id, int slot) { grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = {id, slot}; };
+    auto set = [&](int x, int y, int id, int slot) {
+        grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = {id, slot};
+    };
     set(0, 0, 1, -1);
     set(1, 0, 2, kIceID);
     set(2, 0, 1001, -1);
@@ -128,11 +130,17 @@ TEST_F(Puzzle_Setup, GeneratedIdsFollowTheCumulativeWeights) {
         int expected;
     };
     const Case cases[] = {
-        {{50, 50}, 0, 1}, {{50, 50}, 50, 1}, {{50, 50}, 51, 2}, {{50, 50}, 100, 2},
+        {{50, 50}, 0, 1},
+        {{50, 50}, 50, 1},
+        {{50, 50}, 51, 2},
+        {{50, 50}, 100, 2},
         // A first entry of weight 0 still wins the draw 0.
-        {{0, 100}, 0, 1}, {{0, 100}, 1, 2},
+        {{0, 100}, 0, 1},
+        {{0, 100}, 1, 2},
         // Weights short of 100: draws past the last range take the last entry.
-        {{30, 30}, 30, 1}, {{30, 30}, 31, 2}, {{30, 30}, 80, 2},
+        {{30, 30}, 30, 1},
+        {{30, 30}, 31, 2},
+        {{30, 30}, 80, 2},
     };
     for (const Case& c : cases) {
         main->generateData = GenerateData{"test", {1, 2}, c.weights};

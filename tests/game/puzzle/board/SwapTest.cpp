@@ -1,7 +1,7 @@
 #include "PuzzleFixture.h"
 #include "input/Input.h"
-#include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/board/PuzzleLayout.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ TEST_F(Puzzle_Swap, GesturesFollowTheThresholds) {
         Direction expected;
     };
     const Case cases[] = {
-        {{54, 0}, Direction::STATIONARY},  {{0, -54}, Direction::STATIONARY}, {{38, 38}, Direction::STATIONARY},
-        {{60, -60}, Direction::RIGHT},     {{-60, -60}, Direction::LEFT},     {{0, -80}, Direction::UP},
-        {{10, 80}, Direction::DOWN},       {{80, 10}, Direction::RIGHT},      {{-80, 0}, Direction::LEFT},
+        {{54, 0}, Direction::STATIONARY}, {{0, -54}, Direction::STATIONARY}, {{38, 38}, Direction::STATIONARY},
+        {{60, -60}, Direction::RIGHT},    {{-60, -60}, Direction::LEFT},     {{0, -80}, Direction::UP},
+        {{10, 80}, Direction::DOWN},      {{80, 10}, Direction::RIGHT},      {{-80, 0}, Direction::LEFT},
     };
     eng::Vec2 start{500, 1000};
     for (const Case& c : cases) {
@@ -51,10 +51,8 @@ TEST_F(Puzzle_Swap, SwipesThatCannotSwapDoNothingAndCostNoTurn) {
         int x, y, dx, dy;
     };
     const Case cases[] = {
-        {"from an empty cell", 1, 1, 1, 0},
-        {"toward the board's edge", 0, 0, -1, 0},
-        {"toward an empty cell", 1, 0, 0, 1},
-        {"from a moving block", 5, 0, 1, 0},
+        {"from an empty cell", 1, 1, 1, 0},    {"toward the board's edge", 0, 0, -1, 0},
+        {"toward an empty cell", 1, 0, 0, 1},  {"from a moving block", 5, 0, 1, 0},
         {"toward a moving block", 4, 0, 1, 0},
     };
     for (const Case& c : cases) {
@@ -127,9 +125,9 @@ TEST_F(Puzzle_Swap, SpecialBlocksSwipedTogetherCombine) {
         int combined;  // 0: an ordinary swap
     };
     const Case cases[] = {
-        {"~~~|*~~~~", 3, 1, 53},  {"~~~|*~~~~", 4, -1, 53}, {"~~~-*~~~~", 3, 1, 53}, {"~~~|-~~~~", 3, 1, 13},
-        {"~~~+*~~~~", 3, 1, 53},  {"~~~*+~~~~", 3, 1, 53},  {"~~~**~~~~", 3, 1, 50}, {"~~~MM~~~~", 3, 1, 54},
-        {"~~~+|~~~~", 3, 1, 0},   {"~~~|+~~~~", 3, 1, 0},
+        {"~~~|*~~~~", 3, 1, 53}, {"~~~|*~~~~", 4, -1, 53}, {"~~~-*~~~~", 3, 1, 53}, {"~~~|-~~~~", 3, 1, 13},
+        {"~~~+*~~~~", 3, 1, 53}, {"~~~*+~~~~", 3, 1, 53},  {"~~~**~~~~", 3, 1, 50}, {"~~~MM~~~~", 3, 1, 54},
+        {"~~~+|~~~~", 3, 1, 0},  {"~~~|+~~~~", 3, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row + std::string(" from ") + std::to_string(c.fromX));

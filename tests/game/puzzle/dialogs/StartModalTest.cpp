@@ -5,25 +5,25 @@
 #include <optional>
 #include <string>
 
+#include "CapturedLog.h"
 #include "FrameDriver.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_Life.h"
 #include "backend/GS2Data_MainStage.h"
 #include "core/World.h"
-#include "CapturedLog.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/SaveSandbox.h"
+#include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/shell/ShellTemplates.h"
+#include "foundation/support/Loggeer.h"
 #include "foundation/tables/Stage.h"
-#include "foundation/save/UserData.h"
 #include "input/Input.h"
 #include "platform/Random.h"
-#include "puzzle/dialogs/PuzzleClearModal.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/dialogs/PuzzleClearModal.h"
+#include "puzzle/dialogs/PuzzleStartModal.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
-#include "puzzle/dialogs/PuzzleStartModal.h"
 
 namespace {
 

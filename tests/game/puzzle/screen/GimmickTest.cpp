@@ -5,18 +5,18 @@
 
 #include "PuzzleFixture.h"
 #include "core/World.h"
-#include "foundation/tables/Localize.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/SaveSandbox.h"
+#include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/shell/ShellTemplates.h"
-#include "foundation/save/UserData.h"
+#include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "input/Input.h"
 #include "platform/Random.h"
+#include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/screen/GimmickDescription.h"
 #include "puzzle/screen/PuzzleGimmickController.h"
 #include "puzzle/screen/PuzzleGimmickObject.h"
-#include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 #include "puzzle/screen/StageEventController.h"
@@ -213,7 +213,8 @@ protected:
             eng::Input::PointerUp({540, 100});
             Step(5);
         }
-        for (int i = 0; i < 600 && (m->IsInputHeld() || m->puzzleState != PuzzleState::READY || m->IsBlockMoving()); ++i)
+        for (int i = 0; i < 600 && (m->IsInputHeld() || m->puzzleState != PuzzleState::READY || m->IsBlockMoving());
+             ++i)
             Step();
         return s;
     }

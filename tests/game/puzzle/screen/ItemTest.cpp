@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "CapturedLog.h"
 #include "PuzzleFixture.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_PuzzleItems.h"
-#include "foundation/tables/Item.h"
-#include "CapturedLog.h"
-#include "foundation/tables/Localize.h"
 #include "foundation/SaveSandbox.h"
+#include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/shell/StandbyScreen.h"
-#include "foundation/save/UserData.h"
+#include "foundation/tables/Item.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ShellUi.h"
 #include "puzzle/screen/ItemBarTemplate.h"
 #include "puzzle/screen/ItemBase.h"
@@ -40,8 +40,8 @@ public:
 class Puzzle_Item : public PuzzleFixture {
 public:
     using PuzzleFixture::IdAt;
-    using PuzzleFixture::SlotIdAt;
     using PuzzleFixture::launched;
+    using PuzzleFixture::SlotIdAt;
 
 protected:
     void SetUp() override {
@@ -201,60 +201,96 @@ std::vector<int> Sorted(std::vector<int> v) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachItem, Puzzle_ItemUse,
-    ::testing::Values(
-        ItemCase{"HammerBreaksTheTappedBlock", ItemState::Item1, {}, {}, 4, 4,
-                 [](const Puzzle_Item&, const auto& before, const auto& broken) {
-                     EXPECT_EQ(broken, std::vector<int>{before[4][4]});
-                 }},
-        ItemCase{"HammerOnAStateClearsTheStateAndLeavesTheBlock", ItemState::Item1, {"~~~~R~~~~"}, {"....i...."}, 4, 0,
-                 [](const Puzzle_Item& t, const auto& before, const auto& broken) {
-                     EXPECT_TRUE(broken.empty());
-                     EXPECT_EQ(t.SlotIdAt(4, 0), -1);
-                     EXPECT_EQ(t.IdAt(4, 0), before[4][0]);
-                 }},
-        ItemCase{"HammerOnAStoneUsesTheItemAndChangesNothing", ItemState::Item1, {"~~~~#~~~~"}, {}, 4, 0,
-                 [](const Puzzle_Item& t, const auto& before, const auto& broken) {
-                     EXPECT_TRUE(broken.empty());
-                     for (int x = 0; x < PuzzleMain::W; ++x)
-                         for (int y = 0; y < PuzzleMain::H; ++y) EXPECT_EQ(t.IdAt(x, y), before[x][y]);
-                 }},
-        ItemCase{"HammerOnAVaseLaunchesItAndCountsIt", ItemState::Item1, {"~~~~V~~~~"}, {}, 4, 0,
-                 [](const Puzzle_Item& t, const auto&, const auto& broken) {
-                     EXPECT_EQ(broken, std::vector<int>{101});
-                     EXPECT_EQ(t.launched, std::vector<int>{101});
-                     EXPECT_EQ(t.IdAt(4, 0), 101) << "the vase stays";
-                 }},
-        ItemCase{"MagatamaClearsExactlyTheColumn", ItemState::Item2, {}, {}, 4, 4,
-                 [](const Puzzle_Item& t, const auto& before, const auto& broken) {
-                     EXPECT_EQ(broken.size(), 9u);
-                     for (int x = 0; x < PuzzleMain::W; ++x)
-                         for (int y = 0; y < PuzzleMain::H; ++y)
-                             EXPECT_EQ(t.IdAt(x, y), x == 4 ? kInertID : before[x][y]) << x << "," << y;
-                 }},
-        ItemCase{"JyuzuClearsExactlyTheRow", ItemState::Item3, {}, {}, 6, 2,
-                 [](const Puzzle_Item& t, const auto& before, const auto& broken) {
-                     EXPECT_EQ(broken.size(), 9u);
-                     for (int x = 0; x < PuzzleMain::W; ++x)
-                         for (int y = 0; y < PuzzleMain::H; ++y) {
-                             int expected = y < 2 ? before[x][y] : y < PuzzleMain::H - 1 ? before[x][y + 1] : kInertID;
-                             EXPECT_EQ(t.IdAt(x, y), expected) << x << "," << y;
-                         }
-                 }},
-        // Two of each colour in one row: no shuffle of them can line three up.
-        ItemCase{"OmamoriShufflesThePlainBlocks", ItemState::Item4, kInertRows, {}, 0, 0,
-                 [](const Puzzle_Item& t, const auto& before, const auto& broken) {
-                     EXPECT_TRUE(broken.empty());
-                     std::vector<int> was, now;
-                     int moved = 0;
-                     for (int x = 0; x < PuzzleMain::W; ++x)
-                         for (int y = 0; y < PuzzleMain::H; ++y) {
-                             was.push_back(before[x][y]);
-                             now.push_back(t.IdAt(x, y));
-                             moved += t.IdAt(x, y) != before[x][y];
-                         }
-                     EXPECT_EQ(Sorted(was), Sorted(now)) << "the same blocks, rearranged";
-                     EXPECT_GT(moved, 0);
-                 }}),
+    ::testing::Values(ItemCase{"HammerBreaksTheTappedBlock",
+                               ItemState::Item1,
+                               {},
+                               {},
+                               4,
+                               4,
+                               [](const Puzzle_Item&, const auto& before, const auto& broken) {
+                                   EXPECT_EQ(broken, std::vector<int>{before[4][4]});
+                               }},
+                      ItemCase{"HammerOnAStateClearsTheStateAndLeavesTheBlock",
+                               ItemState::Item1,
+                               {"~~~~R~~~~"},
+                               {"....i...."},
+                               4,
+                               0,
+                               [](const Puzzle_Item& t, const auto& before, const auto& broken) {
+                                   EXPECT_TRUE(broken.empty());
+                                   EXPECT_EQ(t.SlotIdAt(4, 0), -1);
+                                   EXPECT_EQ(t.IdAt(4, 0), before[4][0]);
+                               }},
+                      ItemCase{"HammerOnAStoneUsesTheItemAndChangesNothing",
+                               ItemState::Item1,
+                               {"~~~~#~~~~"},
+                               {},
+                               4,
+                               0,
+                               [](const Puzzle_Item& t, const auto& before, const auto& broken) {
+                                   EXPECT_TRUE(broken.empty());
+                                   for (int x = 0; x < PuzzleMain::W; ++x)
+                                       for (int y = 0; y < PuzzleMain::H; ++y) EXPECT_EQ(t.IdAt(x, y), before[x][y]);
+                               }},
+                      ItemCase{"HammerOnAVaseLaunchesItAndCountsIt",
+                               ItemState::Item1,
+                               {"~~~~V~~~~"},
+                               {},
+                               4,
+                               0,
+                               [](const Puzzle_Item& t, const auto&, const auto& broken) {
+                                   EXPECT_EQ(broken, std::vector<int>{101});
+                                   EXPECT_EQ(t.launched, std::vector<int>{101});
+                                   EXPECT_EQ(t.IdAt(4, 0), 101) << "the vase stays";
+                               }},
+                      ItemCase{"MagatamaClearsExactlyTheColumn",
+                               ItemState::Item2,
+                               {},
+                               {},
+                               4,
+                               4,
+                               [](const Puzzle_Item& t, const auto& before, const auto& broken) {
+                                   EXPECT_EQ(broken.size(), 9u);
+                                   for (int x = 0; x < PuzzleMain::W; ++x)
+                                       for (int y = 0; y < PuzzleMain::H; ++y)
+                                           EXPECT_EQ(t.IdAt(x, y), x == 4 ? kInertID : before[x][y]) << x << "," << y;
+                               }},
+                      ItemCase{"JyuzuClearsExactlyTheRow",
+                               ItemState::Item3,
+                               {},
+                               {},
+                               6,
+                               2,
+                               [](const Puzzle_Item& t, const auto& before, const auto& broken) {
+                                   EXPECT_EQ(broken.size(), 9u);
+                                   for (int x = 0; x < PuzzleMain::W; ++x)
+                                       for (int y = 0; y < PuzzleMain::H; ++y) {
+                                           int expected = y < 2                   ? before[x][y]
+                                                          : y < PuzzleMain::H - 1 ? before[x][y + 1]
+                                                                                  : kInertID;
+                                           EXPECT_EQ(t.IdAt(x, y), expected) << x << "," << y;
+                                       }
+                               }},
+                      // Two of each colour in one row: no shuffle of them can line three up.
+                      ItemCase{"OmamoriShufflesThePlainBlocks",
+                               ItemState::Item4,
+                               kInertRows,
+                               {},
+                               0,
+                               0,
+                               [](const Puzzle_Item& t, const auto& before, const auto& broken) {
+                                   EXPECT_TRUE(broken.empty());
+                                   std::vector<int> was, now;
+                                   int moved = 0;
+                                   for (int x = 0; x < PuzzleMain::W; ++x)
+                                       for (int y = 0; y < PuzzleMain::H; ++y) {
+                                           was.push_back(before[x][y]);
+                                           now.push_back(t.IdAt(x, y));
+                                           moved += t.IdAt(x, y) != before[x][y];
+                                       }
+                                   EXPECT_EQ(Sorted(was), Sorted(now)) << "the same blocks, rearranged";
+                                   EXPECT_GT(moved, 0);
+                               }}),
     [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
 
 // The withdrawal fails: refused by the service, or the wallet is empty there while the cache
@@ -297,20 +333,22 @@ TEST_P(Puzzle_ItemRefused, NothingIsGivenAwayAndTheBoardStaysAsItWas) {
     EXPECT_EQ(main->puzzleState, PuzzleState::SWAP);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Withdrawal, Puzzle_ItemRefused,
-    ::testing::Values(RefusalCase{"RefusedByTheService",
-                                  [](Puzzle_Item& t, BackendSandbox& b) {
-                                      b.Grant("Reward_magatama1");
-                                      t.ctrl->UpdateItemNumUI();
-                                      b.service().FailNthCall(Operation::Withdraw, 1, ErrorKind::Unavailable);
-                                  }},
-                      RefusalCase{"EmptyWalletWhileTheCacheShowsOne",
-                                  [](Puzzle_Item& t, BackendSandbox&) {
-                                      GS2Data_PuzzleItems::Current()->items["magatama"].free = 1;
-                                      t.ctrl->UpdateItemNumUI();
-                                  }}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Withdrawal, Puzzle_ItemRefused,
+                         ::testing::Values(RefusalCase{"RefusedByTheService",
+                                                       [](Puzzle_Item& t, BackendSandbox& b) {
+                                                           b.Grant("Reward_magatama1");
+                                                           t.ctrl->UpdateItemNumUI();
+                                                           b.service().FailNthCall(Operation::Withdraw, 1,
+                                                                                   ErrorKind::Unavailable);
+                                                       }},
+                                           RefusalCase{"EmptyWalletWhileTheCacheShowsOne",
+                                                       [](Puzzle_Item& t, BackendSandbox&) {
+                                                           GS2Data_PuzzleItems::Current()->items["magatama"].free = 1;
+                                                           t.ctrl->UpdateItemNumUI();
+                                                       }}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Puzzle_Item, ButtonsDoNothingWhileAnItemIsInUse) {
     Board({});

@@ -121,10 +121,8 @@ TEST_F(Puzzle_Launch, CopiesShowTheirBlocksPictureAndOnlyVaseAndFlowerLeaveFromT
         const char* sprite;
     };
     const Case cases[] = {
-        {'V', false, "block_vase"},
-        {'C', false, "block_balloon_red"},
-        {'D', true, "block_amaryllis"},
-        {'V', true, "block_vase"},
+        {'V', false, "block_vase"},     {'C', false, "block_balloon_red"},
+        {'D', true, "block_amaryllis"}, {'V', true, "block_vase"},
         {'Z', true, nullptr},
     };
     for (const Case& c : cases) {

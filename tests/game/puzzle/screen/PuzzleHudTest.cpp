@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "core/World.h"
 #include "CapturedLog.h"
-#include "foundation/support/Loggeer.h"
+#include "core/World.h"
 #include "foundation/sound/SoundManager.h"
+#include "foundation/support/Loggeer.h"
 #include "foundation/tables/Stage.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ protected:
         ui->SetStarGaugeData(row);
     }
     static int SoundRequests(const std::string& name) {
-        return static_cast<int>(std::count_if(Loggeer::logList.begin(), Loggeer::logList.end(), [&](const std::string& l) {
-            return l.find("NotFound SE : " + name) != std::string::npos;
-        }));
+        return static_cast<int>(
+            std::count_if(Loggeer::logList.begin(), Loggeer::logList.end(),
+                          [&](const std::string& l) { return l.find("NotFound SE : " + name) != std::string::npos; }));
     }
     int StarsShown() const {
         int n = 0;

@@ -4,21 +4,21 @@
 #include <optional>
 #include <string>
 
+#include "CapturedLog.h"
 #include "OpenPuzzleScreen.h"
 #include "core/World.h"
-#include "CapturedLog.h"
-#include "foundation/support/Loggeer.h"
 #include "foundation/SaveSandbox.h"
+#include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/shell/ShellTemplates.h"
+#include "foundation/support/Loggeer.h"
 #include "foundation/tables/Stage.h"
-#include "foundation/save/UserData.h"
 #include "input/Input.h"
 #include "platform/Random.h"
-#include "puzzle/dialogs/PuzzleClearModal.h"
-#include "puzzle/dialogs/PuzzleGameOverModal.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/dialogs/PuzzleClearModal.h"
+#include "puzzle/dialogs/PuzzleGameOverModal.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 #include "puzzle/screen/PuzzleStandInDialog.h"
@@ -52,7 +52,8 @@ protected:
         }
     }
     void Open(int stage) {
-        OpenPuzzleScreen(*world, stage, [this] { Step(); }, scene);
+        OpenPuzzleScreen(
+            *world, stage, [this] { Step(); }, scene);
         ASSERT_NE(scene, nullptr);
         main = scene->puzzleMain.Get();
         ui = scene->ui.Get();
@@ -73,7 +74,9 @@ protected:
         Step();
     }
     static bool Shown(const eng::Handle<eng::Object>& o) { return o && o->activeInHierarchy(); }
-    PuzzleStandInDialog* Dialog(const eng::Handle<eng::Object>& o) const { return o->GetComponent<PuzzleStandInDialog>(); }
+    PuzzleStandInDialog* Dialog(const eng::Handle<eng::Object>& o) const {
+        return o->GetComponent<PuzzleStandInDialog>();
+    }
     static int LogsWith(const std::string& part) {
         int n = 0;
         for (const std::string& line : Loggeer::logList) n += line.find(part) != std::string::npos ? 1 : 0;

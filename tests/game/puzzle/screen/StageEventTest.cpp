@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/World.h"
 #include "CapturedLog.h"
+#include "core/World.h"
+#include "foundation/save/UserData.h"
 #include "foundation/tables/Localize.h"
 #include "foundation/tables/StageEvent.h"
-#include "foundation/save/UserData.h"
 #include "input/Input.h"
 #include "puzzle/screen/StageEventController.h"
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "foundation/ui/ShellUi.h"
+#include "foundation/save/UserData.h"
 #include "foundation/tables/Stage.h"
 #include "foundation/tables/StageVictory.h"
-#include "foundation/save/UserData.h"
+#include "foundation/ui/ShellUi.h"
 #include "input/Input.h"
 #include "platform/Random.h"
 #include "puzzle/screen/PuzzleScene.h"
@@ -47,9 +47,7 @@ protected:
     bool CountVisible(size_t i) const { return Info(i)->countText->gameObject().activeSelf(); }
     bool MarkVisible(size_t i) const { return Info(i)->clearImage->gameObject().activeSelf(); }
     // A block of that id, put at (0, 0), reported as broken.
-    void Broken(int id) {
-        checker->CheckBlock(main->CreateBlockInSlot(id, 0, 0));
-    }
+    void Broken(int id) { checker->CheckBlock(main->CreateBlockInSlot(id, 0, 0)); }
 
     eng::Object* bar = nullptr;
     VictoryChecker* checker = nullptr;
@@ -259,7 +257,8 @@ protected:
 
 TEST_F(Puzzle_GoalBar, TheScreenShowsTheStagesGoalsAndIsWonWhenTheyAreMet) {
     PuzzleScene* scene = nullptr;
-    OpenPuzzleScreen(*world, 1, [this] { Step(); }, scene);
+    OpenPuzzleScreen(
+        *world, 1, [this] { Step(); }, scene);
     ASSERT_NE(scene, nullptr);
     PuzzleMain* main = scene->puzzleMain.Get();
     PuzzleSceneUI* ui = scene->ui.Get();

@@ -19,7 +19,8 @@ DailyBonusCase* BuildCard(eng::World& world, eng::Object* parent) {
     eng::Image* faceImage = ShellUi::Picture(world, o, "Face", "Home/card_face", {0, 0}, kCardSize, true);
     eng::Object* face = &faceImage->gameObject();
     card->button = eng::HandleOf(o->AddComponent<eng::Button>());
-    eng::Image* item = ShellUi::Picture(world, face, "ItemImage", "", {0, -50}, {150, 150});
+    eng::Image* item = ShellUi::Node(world, face, "ItemImage", {0, -50}, {150, 150})->AddComponent<eng::Image>();
+    item->raycastTarget = false;
     item->preserveAspect = true;
     card->itemImage = eng::HandleOf(item);
     eng::Text* name = ShellUi::Label(world, face, "ItemName", "", {0, 70}, {220, 60}, 30, ShellUi::kInk);

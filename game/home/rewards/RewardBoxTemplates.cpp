@@ -34,7 +34,8 @@ BoxParts BoxWindow(eng::World& world, ModalBase* modal, const std::string& title
 eng::Object* RewardRow(eng::World& world, eng::Object* parent, float y, bool withPrefix) {
     eng::Image* plate = ShellUi::Framed(world, parent, "Row", "UI/header_plate", {0, y}, {660, 120}, 50);
     eng::Object* o = &plate->gameObject();
-    eng::Image* icon = ShellUi::Picture(world, o, "ItemImage", "", {-250, -2}, {110, 110});
+    eng::Image* icon = ShellUi::Node(world, o, "ItemImage", {-250, -2}, {110, 110})->AddComponent<eng::Image>();
+    icon->raycastTarget = false;
     icon->preserveAspect = true;
     eng::Text* name = HomeUi::Figure(world, o, "Name", "", {-20, -2}, {330, 80}, 40);
     name->align = eng::Text::Align::Left;
@@ -47,7 +48,8 @@ eng::Object* RewardRow(eng::World& world, eng::Object* parent, float y, bool wit
 // The one-row reward of the right and hell boxes: its image is the picture, child 0 the
 // amount, child 1 the name.
 eng::Object* SingleReward(eng::World& world, eng::Object* panel, float y) {
-    eng::Image* icon = ShellUi::Picture(world, panel, "RewardItem", "", {0, y}, {170, 170});
+    eng::Image* icon = ShellUi::Node(world, panel, "RewardItem", {0, y}, {170, 170})->AddComponent<eng::Image>();
+    icon->raycastTarget = false;
     icon->preserveAspect = true;
     eng::Object* o = &icon->gameObject();
     HomeUi::Figure(world, o, "Value", "x1", {150, 40}, {180, 90}, 60, HomeUi::kGold)->outlineWidth = 5;

@@ -52,7 +52,8 @@ void BuildMap(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
     const eng::Vec2 end = kEndPicture - kMapCentre;
     eng::Image* glow = ShellUi::Picture(world, area, "EndMapEffect", "Home/map_end_glow", end, {420, 470});
     map->endMapEffect = eng::HandleOf(glow);
-    eng::Image* picture = ShellUi::Picture(world, area, "EndMapImage", "", end + eng::Vec2{0, -6}, {250, 300});
+    eng::Image* picture = ShellUi::Node(world, area, "EndMapImage", end + eng::Vec2{0, -6}, {250, 300})->AddComponent<eng::Image>();
+    picture->raycastTarget = false;
     map->endMapImage = eng::HandleOf(picture);
     ShellUi::Picture(world, area, "EndMapFrame", "Home/map_end_frame", end, {320, 380});
     eng::Text* endName = Plate(world, area, "EndMapName", end + eng::Vec2{0, 205}, {420, 80}, 34);
@@ -116,10 +117,9 @@ void BuildBottom(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
     for (const Nav& n : {Nav{"ShopButton", "Home/icon_shop", "HOME_SHOP", -330, &HomeSceneUI::shopButton},
                          Nav{"AlbumButton", "Home/icon_album", "HOME_ALBUM", 0, &HomeSceneUI::albumButton},
                          Nav{"RankingButton", "Home/icon_ranking", "HOME_RANKING", 330, &HomeSceneUI::rankingButton}}) {
-        eng::Button* b = HomeUi::PictureButton(world, canvas, n.name, n.picture, {n.x, 840}, {150, 150});
-        HomeUi::Figure(world, &b->gameObject(), "Label", HomeUi::Text(n.key), {110, 10}, {200, 60}, 36)->align =
+        eng::Button* b = HomeUi::PictureButton(world, canvas, n.name, n.picture, {n.x - 70, 840}, {130, 130});
+        HomeUi::Figure(world, &b->gameObject(), "Label", HomeUi::Text(n.key), {165, 0}, {210, 60}, 36)->align =
             eng::Text::Align::Left;
-        b->gameObject().transform.position.x -= 50;
         ui->*n.field = eng::HandleOf(b);
     }
 }
@@ -159,7 +159,8 @@ HomeLevelUnlock* BuildLevelUnlock(eng::World& world, eng::Object* canvas) {
     eng::Object* p = &frame->gameObject();
     eng::Text* lead = HomeUi::Figure(world, p, "Lead", HomeUi::Text("UNLOCK_LEAD"), {0, -520}, {760, 90}, 52, HomeUi::kGold);
     lead->outlineWidth = 5;
-    eng::Image* picture = ShellUi::Picture(world, p, "Background", "", {0, -90}, {560, 700});
+    eng::Image* picture = ShellUi::Node(world, p, "Background", {0, -90}, {560, 700})->AddComponent<eng::Image>();
+    picture->raycastTarget = false;
     panel->background = eng::HandleOf(picture);
     ShellUi::Picture(world, p, "Frame", "Home/map_end_frame", {0, -90}, {680, 810});
     panel->stageLevel = eng::HandleOf(HomeUi::Figure(world, p, "StageLevel", "", {0, 360}, {600, 90}, 60));

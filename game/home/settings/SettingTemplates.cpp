@@ -56,8 +56,8 @@ SettingModal* BuildSettingModal(eng::World& world, eng::Object* canvas) {
 
     // The name row, outside the puzzle.
     eng::Object* nameRow = ShellUi::Node(world, p, "PlayerName", {0, -560}, {780, 100});
-    RowCaption(world, nameRow, "Caption", HomeUi::Text("SETTING_NAME"), {-260, 0});
-    modal->nameInput = eng::HandleOf(Entry(world, nameRow, "NameInput", {110, 0}, {520, 90}));
+    RowCaption(world, nameRow, "Caption", HomeUi::Text("SETTING_NAME"), {-150, 0});
+    modal->nameInput = eng::HandleOf(Entry(world, nameRow, "NameInput", {140, 0}, {480, 90}));
     modal->playerNameObj = nameRow->handle();
 
     modal->seButton = eng::HandleOf(Switch(world, p, "SEButton", HomeUi::Text("SETTING_SE"), -430));

@@ -133,7 +133,8 @@ eng::Button* TermsItem(eng::World& world, eng::Object* parent, const std::string
 }  // namespace
 
 BegginingModal* BuildBegginingModal(eng::World& world, eng::Object* canvas) {
-    auto* modal = HomeUi::DialogRoot<BegginingModal>(world, canvas, "BegginingModal");
+    // A canvas of its own, over the take-over dialog (400) and under the confirm dialog (500).
+    auto* modal = ShellUi::CanvasRoot(world, canvas, "BegginingModal", "UI", 450)->AddComponent<BegginingModal>();
     const HomeUi::Dialog d = HomeUi::Frame(world, modal, HomeUi::Text("TERMS_TITLE"), {920, 1500}, 0);
     eng::Object* p = d.panel;
     ShellUi::Label(world, p, "Lead", HomeUi::Text("TERMS_LEAD"), {0, -590}, {780, 90}, 34, HomeUi::kSoftInk)->bold = true;

@@ -26,10 +26,11 @@ void LifeRecoveryModal::Open() {
         Init();
         isInit = true;
     }
-    StopRoutine(refresh_);
-    refresh_ = StartRoutine(UpdateUI());
     if (eng::Button* b = recoveryButton.Get()) b->interactable = true;
     HomeUi::SetShown(buyInfo, false);
+    // Last: at full lives its first step already disables the button and shows the notice.
+    StopRoutine(refresh_);
+    refresh_ = StartRoutine(UpdateUI());
 }
 
 void LifeRecoveryModal::Init() {

@@ -99,6 +99,12 @@ void HomeScene::UpdateUI() {
     lastShownStars_ = s;
     SetStarBox(static_cast<float>(s));
     HomeUi::SetShown(ui->rightReward.claimObj, s >= Config::STAR_BONUS);
+    UpdateLeftBox();
+}
+
+void HomeScene::UpdateLeftBox() {
+    HomeSceneUI* ui = homeUI.Get();
+    if (!ui) return;
     const bool due = UserData::DataBank && UserData::DataBank->clearRewardFrag;
     if (eng::Text* t = ui->leftReward.nextLevel.Get()) {
         const int c = GS2Data_MainStage::GetClearStage();
@@ -180,7 +186,8 @@ void HomeScene::ButtonSetting() {
 
     if (RightRewardBoxModal* m = ui->rightReward.modal.Get()) m->scene = self;
     if (LeftRewardBoxModal* m = ui->leftReward.modal.Get()) m->scene = self;
-    UpdateUI();
+    // The star box waits for the star count after a clear.
+    UpdateLeftBox();
     const int endings = UserData::DataBank ? UserData::DataBank->endingCount : 0;
     HomeUi::SetShown(ui->endingInfoObj, endings > 0);
     if (eng::Text* t = ui->endingCountText.Get()) t->text = std::to_string(endings);

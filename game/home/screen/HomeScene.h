@@ -25,7 +25,9 @@ public:
     eng::Routine SceneStart() override;
     eng::Routine SceneEnd() override;
 
+    // Both boxes' progress: the star box, then the left box.
     void UpdateUI();
+    void UpdateLeftBox();
     void ButtonSetting();
     eng::Routine StageClearAnim();
     eng::Routine DailyBonusTimeCount();

@@ -12,12 +12,12 @@ constexpr eng::Vec2 kPlateSize{360, 104};
 
 // A dark plate with an icon on its left end and a bold figure: the header's counters.
 eng::Button* CounterPlate(eng::World& world, eng::Object* bar, const std::string& name, const std::string& icon,
-                          float x, eng::Text** figure) {
+                          float x, const std::string& figureName, eng::Text** figure) {
     eng::Image* plate = ShellUi::Framed(world, bar, name, "UI/header_plate", {x, 6}, kPlateSize, 50, true);
     eng::Object* p = &plate->gameObject();
     auto* button = p->AddComponent<eng::Button>();
     ShellUi::Picture(world, p, "Icon", icon, {-kPlateSize.x / 2 + 20, -2}, {118, 118})->preserveAspect = true;
-    *figure = HomeUi::Figure(world, p, "Count", "0", {30, -4}, {200, 90}, 52);
+    *figure = HomeUi::Figure(world, p, figureName, "0", {30, -4}, {200, 90}, 52);
     return button;
 }
 
@@ -29,7 +29,7 @@ HomeHeader* BuildHomeHeader(eng::World& world, eng::Object* canvas, eng::Object*
     auto* header = bar->AddComponent<HomeHeader>();
 
     eng::Text* lives = nullptr;
-    eng::Button* life = CounterPlate(world, bar, "LifeButton", "ItemImage/item_life", -300, &lives);
+    eng::Button* life = CounterPlate(world, bar, "LifeButton", "ItemImage/item_life", -300, "LifeCount", &lives);
     lives->gameObject().transform.position = {-70, -4};
     lives->gameObject().transform.size = {90, 90};
     eng::Text* timer = HomeUi::Figure(world, &life->gameObject(), "LifeNextTime", "--:--", {70, -2}, {170, 70}, 40,
@@ -40,7 +40,7 @@ HomeHeader* BuildHomeHeader(eng::World& world, eng::Object* canvas, eng::Object*
     header->lifeNextTime = eng::HandleOf(timer);
 
     eng::Text* coins = nullptr;
-    eng::Button* coin = CounterPlate(world, bar, "CoinButton", "ItemImage/item_coin", 110, &coins);
+    eng::Button* coin = CounterPlate(world, bar, "CoinButton", "ItemImage/item_coin", 110, "CoinCount", &coins);
     coins->gameObject().transform.position = {10, -4};
     coins->gameObject().transform.size = {220, 90};
     ShellUi::Picture(world, &coin->gameObject(), "Plus", "UI/icon_plus", {kPlateSize.x / 2 - 28, 0}, {64, 64});

@@ -101,7 +101,7 @@ void BuildBottom(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
     ui->rightReward.starGauge = eng::HandleOf(fill);
     ui->rightReward.starCount = eng::HandleOf(HomeUi::Figure(world, gauge, "StarCount", "0 / 20", {0, -2}, {240, 60}, 32));
 
-    eng::Button* play = HomeUi::PictureButton(world, canvas, "PlayButton", "Home/button_play", {0, 600}, {430, 230});
+    eng::Button* play = HomeUi::PictureButton(world, canvas, "StartButton", "Home/button_play", {0, 600}, {430, 230});
     eng::Text* level = HomeUi::Figure(world, &play->gameObject(), "StageLevel", "LEVEL 1", {0, -4}, {380, 110}, 62);
     level->outlineWidth = 6;
     ui->puzzleStart.button = eng::HandleOf(play);

@@ -19,8 +19,7 @@ const char* Pick(const char* japanese, const char* english) {
     return UserData::IsJapaneseLanguage() ? japanese : english;
 }
 
-Dialog Frame(eng::World& world, ModalBase* modal, const std::string& title, eng::Vec2 size,
-             float y) {
+Dialog Frame(eng::World& world, ModalBase* modal, const std::string& title, eng::Vec2 size, float y) {
     Dialog d;
     d.root = &modal->gameObject();
     d.size = size;
@@ -54,8 +53,8 @@ eng::Button* Button(eng::World& world, eng::Object* parent, const std::string& n
     return b;
 }
 
-eng::Button* PictureButton(eng::World& world, eng::Object* parent, const std::string& name,
-                           const std::string& sprite, eng::Vec2 pos, eng::Vec2 size) {
+eng::Button* PictureButton(eng::World& world, eng::Object* parent, const std::string& name, const std::string& sprite,
+                           eng::Vec2 pos, eng::Vec2 size) {
     eng::Image* face = ShellUi::Picture(world, parent, name, sprite, pos, size, true);
     face->preserveAspect = true;
     eng::Object* o = &face->gameObject();

@@ -36,16 +36,15 @@ struct Dialog {
 
 // A dim that takes every tap, a window of `size` at `y` with the paper panel and, when `title`
 // is not empty, a ribbon across its top edge. The modal's windowRect is set.
-Dialog Frame(eng::World& world, ModalBase* modal, const std::string& title, eng::Vec2 size,
-             float y = 0);
+Dialog Frame(eng::World& world, ModalBase* modal, const std::string& title, eng::Vec2 size, float y = 0);
 // The round "x" on the panel's top-right corner.
 eng::Button* CloseCross(eng::World& world, const Dialog& dialog);
 // A framed button with a caption that gives under the finger.
 eng::Button* Button(eng::World& world, eng::Object* parent, const std::string& name, const std::string& caption,
                     eng::Vec2 pos, eng::Vec2 size, int fontSize = 46);
 // A round picture button (the header's, the home screen's corner buttons).
-eng::Button* PictureButton(eng::World& world, eng::Object* parent, const std::string& name,
-                           const std::string& sprite, eng::Vec2 pos, eng::Vec2 size);
+eng::Button* PictureButton(eng::World& world, eng::Object* parent, const std::string& name, const std::string& sprite,
+                           eng::Vec2 pos, eng::Vec2 size);
 // A bold label with the ribbon's outline, for numbers on pictures.
 eng::Text* Figure(eng::World& world, eng::Object* parent, const std::string& name, const std::string& text,
                   eng::Vec2 pos, eng::Vec2 size, int fontSize, eng::Color color = ShellUi::kPaper);

@@ -26,7 +26,8 @@ DailyBonusCase* BuildCard(eng::World& world, eng::Object* parent) {
     eng::Text* name = ShellUi::Label(world, face, "ItemName", "", {0, 70}, {220, 60}, 30, ShellUi::kInk);
     name->bold = true;
     card->itemName = eng::HandleOf(name);
-    card->itemValue = eng::HandleOf(HomeUi::Figure(world, face, "ItemValue", "", {0, 130}, {220, 70}, 50, HomeUi::kGold));
+    card->itemValue =
+        eng::HandleOf(HomeUi::Figure(world, face, "ItemValue", "", {0, 130}, {220, 70}, 50, HomeUi::kGold));
 
     eng::Object* back = ShellUi::Node(world, face, "Back", {0, 0}, kCardSize);
     card->maskCanvas = eng::HandleOf(back->AddComponent<eng::CanvasGroup>());
@@ -45,15 +46,16 @@ DailyBonusModal* BuildDailyBonusModal(eng::World& world, eng::Object* canvas) {
     eng::Object* p = d.panel;
     modal->root = ShellUi::Node(world, p, "Cards", {0, -40}, {900, 400})->handle();
     modal->cardTemplate = BuildCard;
-    eng::Text* message = ShellUi::Label(world, p, "Message", HomeUi::Text("DAILY_MESSAGE"), {0, -60}, {760, 200}, 42,
-                                        ShellUi::kInk);
+    eng::Text* message =
+        ShellUi::Label(world, p, "Message", HomeUi::Text("DAILY_MESSAGE"), {0, -60}, {760, 200}, 42, ShellUi::kInk);
     message->bold = true;
     modal->message = eng::HandleOf(message);
     eng::Text* tomorrow = ShellUi::Label(world, p, "MessageTomorrow", HomeUi::Text("DAILY_TOMORROW"), {0, 220},
                                          {760, 60}, 38, ShellUi::kAccent);
     tomorrow->bold = true;
     modal->messageTomorrow = eng::HandleOf(tomorrow);
-    modal->getButton = eng::HandleOf(HomeUi::Button(world, p, "GetButton", HomeUi::Pick("閉じる", "Close"), {0, 360}, {440, 130}));
+    modal->getButton =
+        eng::HandleOf(HomeUi::Button(world, p, "GetButton", HomeUi::Pick("閉じる", "Close"), {0, 360}, {440, 130}));
     d.root->SetActive(false);
     return modal;
 }

@@ -24,16 +24,16 @@ eng::Button* CounterPlate(eng::World& world, eng::Object* bar, const std::string
 }  // namespace
 
 HomeHeader* BuildHomeHeader(eng::World& world, eng::Object* canvas, eng::Object* dialogs) {
-    eng::Object* bar = &ShellUi::Picture(world, canvas, "HomeHeader", "UI/header_bar", {0, kBarY}, {1080, 176}, true)
-                            ->gameObject();
+    eng::Object* bar =
+        &ShellUi::Picture(world, canvas, "HomeHeader", "UI/header_bar", {0, kBarY}, {1080, 176}, true)->gameObject();
     auto* header = bar->AddComponent<HomeHeader>();
 
     eng::Text* lives = nullptr;
     eng::Button* life = CounterPlate(world, bar, "LifeButton", "ItemImage/item_life", -300, "LifeCount", &lives);
     lives->gameObject().transform.position = {-70, -4};
     lives->gameObject().transform.size = {90, 90};
-    eng::Text* timer = HomeUi::Figure(world, &life->gameObject(), "LifeNextTime", "--:--", {70, -2}, {170, 70}, 40,
-                                      HomeUi::kGold);
+    eng::Text* timer =
+        HomeUi::Figure(world, &life->gameObject(), "LifeNextTime", "--:--", {70, -2}, {170, 70}, 40, HomeUi::kGold);
     timer->outlineColor = eng::Color::Rgb(0x2b1d3a, 0.9f);
     header->lifeButton = eng::HandleOf(life);
     header->lifeCountText = eng::HandleOf(lives);
@@ -47,8 +47,8 @@ HomeHeader* BuildHomeHeader(eng::World& world, eng::Object* canvas, eng::Object*
     header->coinButton = eng::HandleOf(coin);
     header->coinCountText = eng::HandleOf(coins);
 
-    header->settingButton = eng::HandleOf(HomeUi::PictureButton(world, bar, "SettingButton", "UI/icon_settings",
-                                                                {420, 4}, {130, 130}));
+    header->settingButton =
+        eng::HandleOf(HomeUi::PictureButton(world, bar, "SettingButton", "UI/icon_settings", {420, 4}, {130, 130}));
 
     header->settingModal = eng::HandleOf(BuildSettingModal(world, dialogs));
     header->lifeRecoveryModal = eng::HandleOf(BuildLifeRecoveryModal(world, dialogs));

@@ -53,7 +53,8 @@ int DailyAmount(DailyBonusKind kind) {
 
 std::vector<DailyBonusKind> Shuffled(int first, int last) {
     std::vector<DailyBonusKind> kinds;
-    for (int k = std::max(first, kFirst); k <= std::min(last, kLast); ++k) kinds.push_back(static_cast<DailyBonusKind>(k));
+    for (int k = std::max(first, kFirst); k <= std::min(last, kLast); ++k)
+        kinds.push_back(static_cast<DailyBonusKind>(k));
     eng::GameRng().ShuffleByKeys(kinds);
     return kinds;
 }

@@ -21,7 +21,8 @@ BoxParts BoxWindow(eng::World& world, ModalBase* modal, const std::string& title
     const float boxY = -size.y / 2 + 330;
     parts.waitObj = ShellUi::Node(world, p, "WaitObj", {0, boxY}, kBoxSize);
     ShellUi::Picture(world, parts.waitObj, "Box", "Home/" + box + "_wait", {0, 0}, kBoxSize)->preserveAspect = true;
-    ShellUi::Label(world, parts.waitObj, "Message", waitText, {0, kBoxSize.y / 2 + 70}, {760, 110}, 36, HomeUi::kSoftInk)
+    ShellUi::Label(world, parts.waitObj, "Message", waitText, {0, kBoxSize.y / 2 + 70}, {760, 110}, 36,
+                   HomeUi::kSoftInk)
         ->bold = true;
     parts.openObj = ShellUi::Node(world, p, "OpenObj", {0, boxY}, kBoxSize);
     ShellUi::Picture(world, parts.openObj, "Glow", "Home/box_glow", {0, -10}, {560, 560});
@@ -40,7 +41,8 @@ eng::Object* RewardRow(eng::World& world, eng::Object* parent, float y, bool wit
     eng::Text* name = HomeUi::Figure(world, o, "Name", "", {-20, -2}, {330, 80}, 40);
     name->align = eng::Text::Align::Left;
     name->gameObject().transform.position = {-20 + 0, -2};
-    eng::Text* value = HomeUi::Figure(world, o, "Value", withPrefix ? "x1" : "1", {230, -2}, {150, 80}, 48, HomeUi::kGold);
+    eng::Text* value =
+        HomeUi::Figure(world, o, "Value", withPrefix ? "x1" : "1", {230, -2}, {150, 80}, 48, HomeUi::kGold);
     value->align = eng::Text::Align::Right;
     return o;
 }
@@ -63,7 +65,8 @@ eng::Object* SingleReward(eng::World& world, eng::Object* panel, float y) {
 LeftRewardBoxModal* BuildLeftRewardBoxModal(eng::World& world, eng::Object* canvas) {
     auto* modal = HomeUi::DialogRoot<LeftRewardBoxModal>(world, canvas, "LeftRewardBoxModal");
     const eng::Vec2 size{880, 1260};
-    BoxParts parts = BoxWindow(world, modal, HomeUi::Text("LEFT_BOX_TITLE"), "box_left", HomeUi::Text("LEFT_BOX_WAIT"), size);
+    BoxParts parts =
+        BoxWindow(world, modal, HomeUi::Text("LEFT_BOX_TITLE"), "box_left", HomeUi::Text("LEFT_BOX_WAIT"), size);
     modal->waitObj = parts.waitObj->handle();
     modal->openObj = parts.openObj->handle();
     eng::Object* rows = ShellUi::Node(world, parts.dialog.panel, "RewardItem", {0, 230}, {700, 420});

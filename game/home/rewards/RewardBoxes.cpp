@@ -79,7 +79,8 @@ void LeftRewardBoxModal::GetReward() {
     selectBonus = static_cast<DailyBonusKind>(claim.pick);
     ClearRows();
     if (eng::Object* parent = rewardItem.Get(); parent && rowTemplate)
-        for (auto [item, amount] : {std::pair{BonusKinds::ItemID(selectBonus), 1}, std::pair{2, kCoins}, std::pair{1, 1}})
+        for (auto [item, amount] :
+             {std::pair{BonusKinds::ItemID(selectBonus), 1}, std::pair{2, kCoins}, std::pair{1, 1}})
             if (eng::Object* row = rowTemplate(world(), parent)) {
                 row->SetActive(true);
                 if (auto* r = row->GetComponent<LeftRewardItem>()) r->SetData(item, amount);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -74,6 +74,8 @@ eng::Routine HomeScene::SceneStart() {
         StartRoutine(StageClearAnim());
     if (GS2Client* client = GS2Client::Instance()) {
         std::vector<std::string> open = RewardClaims::OpenKeys("Stage_");
+        // A clear's grants may still be under way; those finish on their own.
+        std::erase_if(open, [](const std::string& key) { return RewardClaims::IsGranting(key); });
         if (!open.empty()) client->StartRoutine(GrantOpenClears(std::move(open)));
     }
     HomeSceneUI* ui = homeUI.Get();
@@ -121,7 +123,8 @@ void HomeScene::Guarded(void (HomeScene::*action)()) {
 void HomeScene::ButtonSetting() {
     HomeSceneUI* ui = homeUI.Get();
     if (!ui) return;
-    if (eng::Text* t = ui->puzzleStart.stageLevel.Get()) t->text = "LEVEL " + std::to_string(UserData::GetNextStageID());
+    if (eng::Text* t = ui->puzzleStart.stageLevel.Get())
+        t->text = "LEVEL " + std::to_string(UserData::GetNextStageID());
 
     eng::Handle<HomeScene> self = HandleAs<HomeScene>();
     auto guarded = [self](void (HomeScene::*action)()) {
@@ -156,17 +159,14 @@ void HomeScene::ButtonSetting() {
         };
     };
     if (eng::Button* b = ui->rightReward.button.Get())
-        b->onClick.AddListener(opener([](HomeScene* s) -> ModalBase* {
-            return s->homeUI ? s->homeUI->rightReward.modal.Get() : nullptr;
-        }));
+        b->onClick.AddListener(opener(
+            [](HomeScene* s) -> ModalBase* { return s->homeUI ? s->homeUI->rightReward.modal.Get() : nullptr; }));
     if (eng::Button* b = ui->leftReward.button.Get())
-        b->onClick.AddListener(opener([](HomeScene* s) -> ModalBase* {
-            return s->homeUI ? s->homeUI->leftReward.modal.Get() : nullptr;
-        }));
+        b->onClick.AddListener(
+            opener([](HomeScene* s) -> ModalBase* { return s->homeUI ? s->homeUI->leftReward.modal.Get() : nullptr; }));
     if (eng::Button* b = ui->daily.button.Get())
-        b->onClick.AddListener(opener([](HomeScene* s) -> ModalBase* {
-            return s->homeUI ? s->homeUI->daily.modal.Get() : nullptr;
-        }));
+        b->onClick.AddListener(
+            opener([](HomeScene* s) -> ModalBase* { return s->homeUI ? s->homeUI->daily.modal.Get() : nullptr; }));
 
     // The debug group answers during the star count too.
     if (eng::InputField* field = ui->debug.inputField.Get())
@@ -191,12 +191,10 @@ void HomeScene::ButtonSetting() {
     const int endings = UserData::DataBank ? UserData::DataBank->endingCount : 0;
     HomeUi::SetShown(ui->endingInfoObj, endings > 0);
     if (eng::Text* t = ui->endingCountText.Get()) t->text = std::to_string(endings);
-    for (eng::Handle<eng::Object> o : {ui->debug.inputField.Get() ? ui->debug.inputField->gameObject().handle()
-                                                                  : eng::Handle<eng::Object>(),
-                                       ui->debug.toggle.Get() ? ui->debug.toggle->gameObject().handle()
-                                                              : eng::Handle<eng::Object>(),
-                                       ui->debug.button.Get() ? ui->debug.button->gameObject().handle()
-                                                              : eng::Handle<eng::Object>()})
+    for (eng::Handle<eng::Object> o :
+         {ui->debug.inputField.Get() ? ui->debug.inputField->gameObject().handle() : eng::Handle<eng::Object>(),
+          ui->debug.toggle.Get() ? ui->debug.toggle->gameObject().handle() : eng::Handle<eng::Object>(),
+          ui->debug.button.Get() ? ui->debug.button->gameObject().handle() : eng::Handle<eng::Object>()})
         HomeUi::SetShown(o, UserData::debugMode);
 }
 
@@ -221,7 +219,8 @@ void HomeScene::SetDebugStage(const std::string& text) {
     if (UserData::DataBank) UserData::DataBank->clearStage = n - 1;
     HomeSceneUI* ui = homeUI.Get();
     if (!ui) return;
-    if (eng::Text* t = ui->puzzleStart.stageLevel.Get()) t->text = "LEVEL " + std::to_string(UserData::GetNextStageID());
+    if (eng::Text* t = ui->puzzleStart.stageLevel.Get())
+        t->text = "LEVEL " + std::to_string(UserData::GetNextStageID());
     if (HomeMap* map = ui->homeMap.Get()) map->Initialize();
 }
 
@@ -237,7 +236,8 @@ eng::Routine HomeScene::StageClearAnim() {
     HomeSceneUI* ui = homeUI.Get();
     eng::Handle<eng::Object> picture;
     if (ui && a > 0 && !ui->stageClearObj.empty())
-        picture = ui->stageClearObj[static_cast<size_t>(std::min<int>(a, static_cast<int>(ui->stageClearObj.size())) - 1)];
+        picture =
+            ui->stageClearObj[static_cast<size_t>(std::min<int>(a, static_cast<int>(ui->stageClearObj.size())) - 1)];
     HomeUi::SetShown(picture, true);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySE("home_starget");
     co_await eng::WaitSeconds(kStarShow);
@@ -247,7 +247,8 @@ eng::Routine HomeScene::StageClearAnim() {
         SetStarBox(static_cast<float>(std::trunc(before + (total - before) * t)));
         if (eng::Image* g = homeUI ? homeUI->rightReward.starGauge.Get() : nullptr)
             g->fillAmount = std::clamp(
-                static_cast<float>((before + (total - before) * t) / static_cast<double>(Config::STAR_BONUS)), 0.f, 1.f);
+                static_cast<float>((before + (total - before) * t) / static_cast<double>(Config::STAR_BONUS)), 0.f,
+                1.f);
         if (t >= 1.0) break;
         co_await eng::NextFrame();
     }

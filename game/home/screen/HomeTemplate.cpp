@@ -28,11 +28,11 @@ namespace {
 // The path of a map page, first stage at the bottom left, winding up to the last under the end
 // picture. The map pictures (tools/content/art/home.py) draw their path through these points.
 constexpr std::array<eng::Vec2, 20> kDots{{
-    {-330, 350}, {-110, 380}, {110, 350}, {330, 300},   // row 1, left to right
-    {300, 170},  {90, 200},   {-120, 170}, {-330, 140}, // row 2, back
-    {-320, 10},  {-100, -10}, {120, 20},   {330, -10},  // row 3
-    {300, -150}, {90, -130},  {-120, -160}, {-330, -140}, // row 4
-    {-300, -290}, {-100, -320}, {110, -300}, {290, -330}, // row 5, to the end picture
+    {-330, 350},  {-110, 380},  {110, 350},   {330, 300},    // row 1, left to right
+    {300, 170},   {90, 200},    {-120, 170},  {-330, 140},   // row 2, back
+    {-320, 10},   {-100, -10},  {120, 20},    {330, -10},    // row 3
+    {300, -150},  {90, -130},   {-120, -160}, {-330, -140},  // row 4
+    {-300, -290}, {-100, -320}, {110, -300},  {290, -330},   // row 5, to the end picture
 }};
 constexpr eng::Vec2 kMapCentre{0, -60};
 constexpr eng::Vec2 kMapSize{1080, 1320};
@@ -52,11 +52,12 @@ void BuildMap(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
     const eng::Vec2 end = kEndPicture - kMapCentre;
     eng::Image* glow = ShellUi::Picture(world, area, "EndMapEffect", "Home/map_end_glow", end, {420, 470});
     map->endMapEffect = eng::HandleOf(glow);
-    eng::Image* picture = ShellUi::Node(world, area, "EndMapImage", end + eng::Vec2{0, -6}, {250, 300})->AddComponent<eng::Image>();
+    eng::Image* picture =
+        ShellUi::Node(world, area, "EndMapImage", end + eng::Vec2{0, -6}, {250, 300})->AddComponent<eng::Image>();
     picture->raycastTarget = false;
     map->endMapImage = eng::HandleOf(picture);
     ShellUi::Picture(world, area, "EndMapFrame", "Home/map_end_frame", end, {320, 380});
-    eng::Text* endName = Plate(world, area, "EndMapName", end + eng::Vec2{0, 205}, {420, 80}, 34);
+    eng::Text* endName = Plate(world, area, "EndMapName", end + eng::Vec2{0, 205}, {540, 80}, 32);
     map->endMapName = eng::HandleOf(endName);
 
     map->dotSpr = {eng::LoadSprite("Home/dot_open"), eng::LoadSprite("Home/dot_clear")};
@@ -67,7 +68,7 @@ void BuildMap(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
         map->dotLabel.push_back(
             eng::HandleOf(HomeUi::Figure(world, &dot->gameObject(), "Number", "", {0, -2}, {90, 60}, 30)));
     }
-    eng::Text* startName = Plate(world, area, "StartMapName", eng::Vec2{-250, 470} - kMapCentre, {420, 80}, 34);
+    eng::Text* startName = Plate(world, area, "StartMapName", eng::Vec2{-230, 470} - kMapCentre, {500, 80}, 32);
     map->startMapName = eng::HandleOf(startName);
     ui->homeMap = eng::HandleOf(map);
 }
@@ -94,12 +95,16 @@ void BuildBottom(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
     eng::Button* right = BoxButton(world, canvas, "RightRewardButton", "Home/box_right_wait", {370, 620}, &claim);
     ui->rightReward.button = eng::HandleOf(right);
     ui->rightReward.claimObj = claim->handle();
-    eng::Object* gauge = ShellUi::Picture(world, &right->gameObject(), "StarGaugeBack", "Home/star_gauge_back",
-                                          {0, 120}, {250, 64})->gameObject().handle().Get();
+    eng::Object* gauge =
+        ShellUi::Picture(world, &right->gameObject(), "StarGaugeBack", "Home/star_gauge_back", {0, 120}, {250, 64})
+            ->gameObject()
+            .handle()
+            .Get();
     eng::Image* fill = ShellUi::Picture(world, gauge, "StarGauge", "Home/star_gauge_fill", {0, 0}, {250, 64});
     fill->fillAmount = 0;
     ui->rightReward.starGauge = eng::HandleOf(fill);
-    ui->rightReward.starCount = eng::HandleOf(HomeUi::Figure(world, gauge, "StarCount", "0 / 20", {0, -2}, {240, 60}, 32));
+    ui->rightReward.starCount =
+        eng::HandleOf(HomeUi::Figure(world, gauge, "StarCount", "0 / 20", {0, -2}, {240, 60}, 32));
 
     eng::Button* play = HomeUi::PictureButton(world, canvas, "StartButton", "Home/button_play", {0, 600}, {430, 230});
     eng::Text* level = HomeUi::Figure(world, &play->gameObject(), "StageLevel", "LEVEL 1", {0, -4}, {380, 110}, 62);
@@ -125,7 +130,8 @@ void BuildBottom(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
 }
 
 void BuildTop(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
-    eng::Button* daily = HomeUi::PictureButton(world, canvas, "DailyButton", "Home/daily_button", {-400, -660}, {180, 180});
+    eng::Button* daily =
+        HomeUi::PictureButton(world, canvas, "DailyButton", "Home/daily_button", {-400, -660}, {180, 180});
     ui->daily.button = eng::HandleOf(daily);
     ui->daily.nextTime = eng::HandleOf(Plate(world, &daily->gameObject(), "NextTime", {0, 110}, {230, 62}, 30));
 
@@ -137,7 +143,8 @@ void BuildTop(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
 
     // The developer's controls, shown only in a debug run.
     eng::Object* debug = ShellUi::Node(world, canvas, "Debug", {380, -590}, {300, 80});
-    eng::Image* fieldBack = ShellUi::Fill(world, debug, "InputField", eng::Color::Rgb(0xfffdf8), {-80, 0}, {140, 70}, true);
+    eng::Image* fieldBack =
+        ShellUi::Fill(world, debug, "InputField", eng::Color::Rgb(0xfffdf8), {-80, 0}, {140, 70}, true);
     auto* field = fieldBack->gameObject().AddComponent<eng::InputField>();
     eng::Text* fieldText = ShellUi::Label(world, &fieldBack->gameObject(), "Text", "", {0, 0}, {120, 60}, 34);
     field->textComponent = eng::HandleOf(fieldText);
@@ -145,7 +152,8 @@ void BuildTop(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
     ui->debug.inputField = eng::HandleOf(field);
     eng::Image* toggleBack = ShellUi::Fill(world, debug, "Toggle", eng::Color::Rgb(0xfffdf8), {20, 0}, {60, 60}, true);
     auto* toggle = toggleBack->gameObject().AddComponent<eng::Toggle>();
-    eng::Image* tick = ShellUi::Picture(world, &toggleBack->gameObject(), "Checkmark", "Home/check_mark", {0, -4}, {64, 64});
+    eng::Image* tick =
+        ShellUi::Picture(world, &toggleBack->gameObject(), "Checkmark", "Home/check_mark", {0, -4}, {64, 64});
     toggle->checkmark = tick->gameObject().handle();
     ui->debug.toggle = eng::HandleOf(toggle);
     ui->debug.button = eng::HandleOf(HomeUi::Button(world, debug, "DebugButton", "DEBUG", {120, 0}, {130, 70}, 28));
@@ -157,7 +165,8 @@ HomeLevelUnlock* BuildLevelUnlock(eng::World& world, eng::Object* canvas) {
     auto* panel = root->AddComponent<HomeLevelUnlock>();
     eng::Image* frame = ShellUi::Framed(world, root, "Panel", "UI/panel", {0, -40}, {860, 1240}, 90, true);
     eng::Object* p = &frame->gameObject();
-    eng::Text* lead = HomeUi::Figure(world, p, "Lead", HomeUi::Text("UNLOCK_LEAD"), {0, -520}, {760, 90}, 52, HomeUi::kGold);
+    eng::Text* lead =
+        HomeUi::Figure(world, p, "Lead", HomeUi::Text("UNLOCK_LEAD"), {0, -520}, {760, 90}, 52, HomeUi::kGold);
     lead->outlineWidth = 5;
     eng::Image* picture = ShellUi::Node(world, p, "Background", {0, -90}, {560, 700})->AddComponent<eng::Image>();
     picture->raycastTarget = false;
@@ -167,7 +176,8 @@ HomeLevelUnlock* BuildLevelUnlock(eng::World& world, eng::Object* canvas) {
     eng::Text* name = ShellUi::Label(world, p, "StageName", "", {0, 440}, {700, 70}, 44, ShellUi::kAccent);
     name->bold = true;
     panel->stageName = eng::HandleOf(name);
-    panel->close = eng::HandleOf(HomeUi::Button(world, p, "Close", HomeUi::Pick("閉じる", "Close"), {0, 545}, {400, 120}));
+    panel->close =
+        eng::HandleOf(HomeUi::Button(world, p, "Close", HomeUi::Pick("閉じる", "Close"), {0, 545}, {400, 120}));
     root->SetActive(false);
     return panel;
 }
@@ -178,10 +188,11 @@ ReviewModal* BuildReviewModal(eng::World& world, eng::Object* canvas) {
     auto* modal = HomeUi::DialogRoot<ReviewModal>(world, canvas, "ReviewModal");
     const HomeUi::Dialog d = HomeUi::Frame(world, modal, HomeUi::Text("REVIEW_TITLE"), {860, 1000}, -20);
     ShellUi::Picture(world, d.panel, "Kao", "Chara/Kao/A7", {0, -170}, {330, 412})->preserveAspect = true;
-    eng::Text* lead = ShellUi::Label(world, d.panel, "Message", HomeUi::Text("REVIEW_MESSAGE"), {0, 140}, {740, 150}, 38);
+    eng::Text* lead =
+        ShellUi::Label(world, d.panel, "Message", HomeUi::Text("REVIEW_MESSAGE"), {0, 140}, {740, 150}, 38);
     lead->bold = true;
-    modal->reviewButton =
-        eng::HandleOf(HomeUi::Button(world, d.panel, "ReviewButton", HomeUi::Text("REVIEW_BUTTON"), {0, 320}, {520, 140}));
+    modal->reviewButton = eng::HandleOf(
+        HomeUi::Button(world, d.panel, "ReviewButton", HomeUi::Text("REVIEW_BUTTON"), {0, 320}, {520, 140}));
     modal->closeButton = eng::HandleOf(HomeUi::CloseCross(world, d));
     d.root->SetActive(false);
     return modal;

@@ -6,6 +6,7 @@
 #include "home/HomeUi.h"
 #include "platform/Device.h"
 #include "platform/Settings.h"
+#include "ui/Image.h"
 
 void BegginingModal::Open() {
     ModalBase::Open();
@@ -66,7 +67,12 @@ void BegginingModal::SettingDisplayKiyaku() {
 }
 
 void BegginingModal::Check() {
-    if (eng::Button* b = acceptBtn.Get()) b->interactable = flag[0] && flag[1];
+    eng::Button* b = acceptBtn.Get();
+    if (!b) return;
+    b->interactable = flag[0] && flag[1];
+    // Greyed until it takes.
+    if (auto* face = b->gameObject().GetComponent<eng::Image>())
+        face->color = b->interactable ? eng::Color::White() : eng::Color::Rgb(0x9a94a8);
 }
 
 void BegginingModal::OpenPrivacyPolicy() {

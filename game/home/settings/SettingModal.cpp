@@ -52,7 +52,8 @@ void SettingModal::Open() {
     if (eng::InputField* field = nameInput.Get())
         field->SetText(UserData::DataBank ? UserData::DataBank->userName : std::string());
     for (size_t i = 0; i < itemNumText.size(); ++i)
-        if (eng::Text* t = itemNumText[i].Get()) t->text = std::to_string(GS2Data_PuzzleItems::GetItemValue(kItemWallets[i]));
+        if (eng::Text* t = itemNumText[i].Get())
+            t->text = std::to_string(GS2Data_PuzzleItems::GetItemValue(kItemWallets[i]));
     if (!isInit) {
         ButtonSetting();
         isInit = true;

@@ -10,6 +10,7 @@
 #include "home/settings/SettingModal.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "ui/InputField.h"
+#include "ui/ScrollRect.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ constexpr eng::Color kFieldFace = eng::Color::Rgb(0xfffdf8);
 constexpr eng::Color kFieldFrame = eng::Color::Rgb(0x2b2540, 0.55f);
 
 // An entry field in a white box with a thin ink frame.
-eng::InputField* Entry(eng::World& world, eng::Object* parent, const std::string& name, eng::Vec2 pos,
-                       eng::Vec2 size) {
+eng::InputField* Entry(eng::World& world, eng::Object* parent, const std::string& name, eng::Vec2 pos, eng::Vec2 size) {
     eng::Image* frame = ShellUi::Fill(world, parent, name, kFieldFrame, pos, {size.x + 6, size.y + 6}, true);
     eng::Object* box = &frame->gameObject();
     ShellUi::Fill(world, box, "Face", kFieldFace, {0, 0}, size);
@@ -78,23 +78,25 @@ SettingModal* BuildSettingModal(eng::World& world, eng::Object* canvas) {
         const bool top = i < 4;
         const float x = top ? (static_cast<float>(i) - 1.5f) * 180 : (static_cast<float>(i - 4) - 1) * 180;
         const float y = top ? 10.f : 170.f;
-        eng::Image* icon = ShellUi::Picture(world, p, "Item" + std::to_string(i + 1),
-                                            "ItemImage/" + (Item::GetData(kItemIDs[i]) ? Item::GetData(kItemIDs[i])->fileName
-                                                                                       : std::string()),
-                                            {x, y}, {130, 130});
+        eng::Image* icon = ShellUi::Picture(
+            world, p, "Item" + std::to_string(i + 1),
+            "ItemImage/" + (Item::GetData(kItemIDs[i]) ? Item::GetData(kItemIDs[i])->fileName : std::string()), {x, y},
+            {130, 130});
         icon->preserveAspect = true;
         ShellUi::Picture(world, &icon->gameObject(), "Badge", "UI/badge", {46, 40}, {70, 70});
-        modal->itemNumText[i] = eng::HandleOf(HomeUi::Figure(world, &icon->gameObject(), "Count", "0", {46, 38}, {70, 70}, 34));
+        modal->itemNumText[i] =
+            eng::HandleOf(HomeUi::Figure(world, &icon->gameObject(), "Count", "0", {46, 38}, {70, 70}, 34));
     }
 
-    modal->openTakeOverBtn =
-        eng::HandleOf(HomeUi::Button(world, p, "TakeOverButton", HomeUi::Text("SETTING_TAKEOVER"), {0, 370}, {600, 130}, 42));
+    modal->openTakeOverBtn = eng::HandleOf(
+        HomeUi::Button(world, p, "TakeOverButton", HomeUi::Text("SETTING_TAKEOVER"), {0, 370}, {600, 130}, 42));
 
     // The give-up row, inside the puzzle.
     eng::Object* homeRow = ShellUi::Node(world, p, "HomeButtonRow", {0, 540}, {780, 140});
-    modal->homeButton =
-        eng::HandleOf(HomeUi::Button(world, homeRow, "HomeButton", HomeUi::Text("SETTING_GIVE_UP"), {0, 0}, {600, 130}, 42));
-    if (auto* face = modal->homeButton->gameObject().GetComponent<eng::Image>()) face->sprite = eng::LoadSprite("UI/button_no");
+    modal->homeButton = eng::HandleOf(
+        HomeUi::Button(world, homeRow, "HomeButton", HomeUi::Text("SETTING_GIVE_UP"), {0, 0}, {600, 130}, 42));
+    if (auto* face = modal->homeButton->gameObject().GetComponent<eng::Image>())
+        face->sprite = eng::LoadSprite("UI/button_no");
     modal->homeButtonObj = homeRow->handle();
 
     modal->closeButton = eng::HandleOf(HomeUi::CloseCross(world, d));
@@ -137,11 +139,18 @@ BegginingModal* BuildBegginingModal(eng::World& world, eng::Object* canvas) {
     auto* modal = ShellUi::CanvasRoot(world, canvas, "BegginingModal", "UI", 450)->AddComponent<BegginingModal>();
     const HomeUi::Dialog d = HomeUi::Frame(world, modal, HomeUi::Text("TERMS_TITLE"), {920, 1500}, 0);
     eng::Object* p = d.panel;
-    ShellUi::Label(world, p, "Lead", HomeUi::Text("TERMS_LEAD"), {0, -590}, {780, 90}, 34, HomeUi::kSoftInk)->bold = true;
-    // The terms on a sheet of their own.
+    ShellUi::Label(world, p, "Lead", HomeUi::Text("TERMS_LEAD"), {0, -590}, {780, 90}, 34, HomeUi::kSoftInk)->bold =
+        true;
+    // The terms on a sheet of their own, longer than the sheet: a finger scrolls them.
     ShellUi::Fill(world, p, "SheetFrame", kFieldFrame, {0, -150}, {786, 776});
-    ShellUi::Fill(world, p, "Sheet", kFieldFace, {0, -150}, {780, 770});
-    eng::Text* terms = ShellUi::Label(world, p, "TermsText", HomeUi::Text("TERMS_TEXT"), {0, -150}, {730, 740}, 27);
+    eng::Image* sheet = ShellUi::Fill(world, p, "Sheet", kFieldFace, {0, -150}, {780, 770}, true);
+    auto* scroll = sheet->gameObject().AddComponent<eng::ScrollRect>();
+    constexpr eng::Vec2 kTermsSize{730, 1160};
+    eng::Object* content =
+        ShellUi::Node(world, &sheet->gameObject(), "Content", {0, (kTermsSize.y - 770) / 2}, kTermsSize);
+    scroll->content = content->handle();
+    eng::Text* terms = ShellUi::Label(world, content, "TermsText", HomeUi::Text("TERMS_TEXT"), {0, 10},
+                                      kTermsSize - eng::Vec2{0, 40}, 27);
     terms->align = eng::Text::Align::Left;
     terms->valign = eng::Text::VAlign::Top;
     terms->lineSpacing = 1.05f;
@@ -157,10 +166,11 @@ BegginingModal* BuildBegginingModal(eng::World& world, eng::Object* canvas) {
 LoginInputName* BuildLoginInputName(eng::World& world, eng::Object* canvas) {
     auto* modal = HomeUi::DialogRoot<LoginInputName>(world, canvas, "LoginInputName");
     const HomeUi::Dialog d = HomeUi::Frame(world, modal, HomeUi::Text("NAME_TITLE"), {860, 620}, -40);
-    ShellUi::Label(world, d.panel, "Lead", HomeUi::Text("NAME_LEAD"), {0, -110}, {760, 60}, 36, HomeUi::kSoftInk)->bold =
-        true;
+    ShellUi::Label(world, d.panel, "Lead", HomeUi::Text("NAME_LEAD"), {0, -110}, {760, 60}, 36, HomeUi::kSoftInk)
+        ->bold = true;
     modal->inputField = eng::HandleOf(Entry(world, d.panel, "InputField", {0, 0}, {640, 96}));
-    modal->button = eng::HandleOf(HomeUi::Button(world, d.panel, "Button", HomeUi::Text("NAME_DECIDE"), {0, 170}, {440, 130}));
+    modal->button =
+        eng::HandleOf(HomeUi::Button(world, d.panel, "Button", HomeUi::Text("NAME_DECIDE"), {0, 170}, {440, 130}));
     d.root->SetActive(false);
     return modal;
 }

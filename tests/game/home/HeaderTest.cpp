@@ -84,9 +84,8 @@ TEST_F(Home_Header, FullLivesSaySoAndTheDialogClosesItself) {
 
 TEST_F(Home_Header, ARefillShortOfCoinsAndTheCoinButtonLeadToTheShop) {
     manager->shopScene = "HomeTestShop";
-    eng::Templates::Register("HomeTestShop", [](eng::World& w, eng::Object* parent) {
-        return w.CreateObject("HomeTestShop", parent);
-    });
+    eng::Templates::Register("HomeTestShop",
+                             [](eng::World& w, eng::Object* parent) { return w.CreateObject("HomeTestShop", parent); });
     backend->Grant("Reward_coin50");
     LoseLives(1);
     OpenHome();

@@ -142,7 +142,8 @@ TEST_F(Home_Screen, PlayWithoutALifeOpensTheRefillAndTheDebugGroupIsHiddenByDefa
     Tap(ui->puzzleStart.button);
     EXPECT_FALSE(StartOpen());
     EXPECT_TRUE(Header()->lifeRecoveryModal->gameObject().activeSelf());
-    EXPECT_EQ(ui->puzzleStart.modal->lifeRecoveryModal.Get(), static_cast<ModalBase*>(Header()->lifeRecoveryModal.Get()))
+    EXPECT_EQ(ui->puzzleStart.modal->lifeRecoveryModal.Get(),
+              static_cast<ModalBase*>(Header()->lifeRecoveryModal.Get()))
         << "the start dialog refills through the header's dialog";
 }
 

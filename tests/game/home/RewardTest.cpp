@@ -22,7 +22,7 @@ TEST_F(Home_RewardTable, AKeyGivesItsRowsInTableOrderAndBrokenRowsAreSkippedWith
         "Stage_1,2,30,Reward_coin30\n"
         "Stage_2,2,10,Reward_coin10\n"
         "Stage_1,three,1,Reward_hammer1\n"  // not a number
-        "Stage_1,3,1,\n"                     // grants nothing
+        "Stage_1,3,1,\n"                    // grants nothing
         "Stage_1,3,1,Reward_hammer1\n");
     const std::vector<RewardData> rows = Reward::GetDataList("Stage_1");
     ASSERT_EQ(rows.size(), 2u);

@@ -84,9 +84,8 @@ TEST_F(Home_Settings, GivingUpAsksFirstAndOnlyYesCostsALife) {
     OpenSettings();
     Settings()->SetDisplay(SceneName::PUZZLE);
     manager->homeScene = "HomeTestHome";
-    eng::Templates::Register("HomeTestHome", [](eng::World& w, eng::Object* parent) {
-        return w.CreateObject("HomeTestHome", parent);
-    });
+    eng::Templates::Register("HomeTestHome",
+                             [](eng::World& w, eng::Object* parent) { return w.CreateObject("HomeTestHome", parent); });
     manager->currentSceneName = SceneName::PUZZLE;
     Tap(Settings()->homeButton);
     WaitOpen(Confirm());
@@ -115,9 +114,7 @@ protected:
         WaitOpen(terms);
         return terms;
     }
-    static bool Checked(const eng::Handle<eng::Button>& item) {
-        return item->gameObject().children()[1]->activeSelf();
-    }
+    static bool Checked(const eng::Handle<eng::Button>& item) { return item->gameObject().children()[1]->activeSelf(); }
 };
 
 TEST_F(Home_Terms, OnTheLoginBothItemsMustBeReadBeforeTheAcceptTakes) {

@@ -150,7 +150,9 @@ TEST_F(Home_RewardBoxes, TheRightBoxOpensAtTwentyStarsGrantsOnceAndStartsTheCoun
     EXPECT_EQ(GS2Data_MainStage::GetClearStar(), 0);
     EXPECT_EQ(ui->rightReward.starCount->text, "0 / 20");
     EXPECT_FALSE(ui->rightReward.claimObj->activeSelf());
-    if (coin) EXPECT_EQ(Header()->coinCountText->text, std::to_string(Coins())) << "the header shows the coins";
+    if (coin) {
+        EXPECT_EQ(Header()->coinCountText->text, std::to_string(Coins())) << "the header shows the coins";
+    }
 }
 
 TEST_F(Home_RewardBoxes, TheHellBoxClosesAtOnceWithoutAHellClear) {

@@ -18,6 +18,7 @@
 #include "foundation/ui/ClipBoard.h"
 #include "foundation/ui/ConfirmModal.h"
 #include "foundation/ui/PopupText.h"
+#include "home/HomeHub.h"
 #include "loop/Engine.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
@@ -157,6 +158,7 @@ void GameApp::RegisterTemplates() {
     RegisterTitleScene();
     RegisterLoginScene();
     RegisterPuzzleScene();
+    RegisterHomeTemplates();
     RegisterClipBoardTemplate();
     RegisterPopupTextTemplate();
     RegisterConfirmModalTemplate();

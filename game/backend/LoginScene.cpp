@@ -21,7 +21,9 @@ void LoginScene::EnsureBackend(eng::World& world) {
 eng::Routine LoginScene::SceneStart() {
     EnsureBackend(world());
     co_await GS2Client::CreateGS2Client();
-    // The terms dialog opens here once it exists.
+    // Until the player has agreed, the terms come first; the login waits for them.
+    if (!TermsAccepted())
+        if (ModalBase* terms = begginingModal.Get()) terms->Open();
     if (UserData::DataBank && UserData::DataBank->newPlayer) {
         OpenTakeover();
     } else {
@@ -81,7 +83,14 @@ void LoginScene::LoginResault(LoginState state, const std::string& text) {
     Loggeer::DebugLogTextRed(text);
 }
 
-bool LoginScene::TermsAccepted() const { return true; }
+bool LoginScene::TermsAccepted() const {
+    if (UserData::DataBank && UserData::DataBank->agreements) return true;
+    if (begginingModal) return false;
+    static bool logged = false;
+    if (!logged) Loggeer::ErrorLog("LoginScene has no terms dialog; the login goes on without the agreement");
+    logged = true;
+    return true;
+}
 
 void LoginScene::SetMessage(const char* japanese, const char* english) {
     eng::Text* m = message.Get();
@@ -188,6 +197,9 @@ eng::Object* BuildLoginScene(eng::World& world, eng::Object* parent) {
 
     eng::Object* dialog = eng::Templates::Has("SettingTakeOver") ? world.Instantiate("SettingTakeOver", root) : nullptr;
     if (dialog) scene->takeOver = eng::HandleOf(dialog->GetComponent<SettingTakeOver>());
+    // Over the take-over dialog: the terms are answered first.
+    eng::Object* terms = eng::Templates::Has("BegginingModal") ? world.Instantiate("BegginingModal", root) : nullptr;
+    if (terms) scene->begginingModal = eng::HandleOf(terms->GetComponent<ModalBase>());
     return root;
 }
 

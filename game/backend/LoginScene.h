@@ -6,6 +6,7 @@
 #include "core/Handle.h"
 #include "core/Routine.h"
 #include "foundation/shell/SceneBase.h"
+#include "foundation/ui/ModalBase.h"
 #include "ui/Text.h"
 
 namespace eng {
@@ -28,6 +29,8 @@ public:
     static constexpr const char* kNewUserJapanese = "新規登録完了";
     static constexpr const char* kNewUserEnglish = "New Registration Complete";
 
+    // The terms dialog, when the layer above has registered one.
+    eng::Handle<ModalBase> begginingModal;
     eng::Handle<SettingTakeOver> takeOver;
     eng::Handle<eng::Text> message;
     LoginState loginState = LoginState::Process;
@@ -42,7 +45,7 @@ public:
     static void EnsureBackend(eng::World& world);
 
 private:
-    // The terms dialog comes later; until it exists the terms count as accepted.
+    // The record's agreement; a game without a terms dialog cannot ask and goes on (logged).
     bool TermsAccepted() const;
     void StartLogin();
     void SetMessage(const char* japanese, const char* english);

@@ -47,7 +47,7 @@ TEST(Flows_Boot, ATapOnAButtonReadFromTheDumpLeadsOn) {
     ASSERT_EQ(GameApp::Run(o), 0);
     eng::Json dump = ReadDump(dir / "out.json");
     ASSERT_EQ(dump.value("scene", ""), "HOME");
-    const eng::Json* shop = FindObject(dump["objects"], "GoSHOP");
+    const eng::Json* shop = FindObject(dump["objects"], "ShopButton");
     ASSERT_NE(shop, nullptr);
     ASSERT_TRUE(shop->contains("pos"));
     float x = (*shop)["pos"][0], y = (*shop)["pos"][1];

@@ -316,3 +316,45 @@ GIMMICKS = {
     "Tutorial_Hell": dict(type=G_TUTORIAL, se="gimmick_tutorial", wait=1.0, pages=2, pieces=[]),
 }
 TEXT_PIECES = {"banner"}  # drawn with words: Japanese as named, English as <name>_en
+
+
+# Stage-clear rewards (RewardData.csv): the rows of every stage's clearRewardKey. Each row shows
+# an item with its amount and names the backend reward that grants it (assets/Backend/master.json
+# holds a rate for every name). The rule covers any stage id, so new stage rows get theirs.
+REWARD_FIELDS = ["rewardKey", "itemID", "value", "rewardNamespaceName"]
+ITEM_LIFE, ITEM_COIN = 1, 2
+# The puzzle items in item-id order (3..9) with their wallet words.
+REWARD_ITEMS = [(3, "hammer"), (4, "magatama"), (5, "jyuzu"), (6, "omamori"), (7, "kongousyo"),
+                (8, "bomb"), (9, "magicStone")]
+# Coin rewards the stages use, each a rate of its own.
+REWARD_COINS = (10, 20, 30, 50)
+
+
+def stage_rewards(stage):
+    """(itemID, value, reward name) of one stage: coins always; every fifth stage an item (they
+    take turns); every tenth (the boss stages) 50 coins and a life; stage 1 welcomes with a
+    hammer."""
+    if stage == 1:
+        return [(ITEM_COIN, 30, "Reward_coin30"), (3, 1, "Reward_hammer1")]
+    if stage % 10 == 0:
+        rows = [(ITEM_COIN, 50, "Reward_coin50"), (ITEM_LIFE, 1, "Reward_life1")]
+    elif stage % 5 == 0:
+        rows = [(ITEM_COIN, 20, "Reward_coin20")]
+    else:
+        rows = [(ITEM_COIN, 10, "Reward_coin10")]
+    if stage % 5 == 0:
+        item, word = REWARD_ITEMS[(stage // 5 - 1) % len(REWARD_ITEMS)]
+        rows.append((item, 1, f"Reward_{word}1"))
+    return rows
+
+
+def reward_rows(stage_rows):
+    """The table rows for every stage row with a clearRewardKey, in stage order."""
+    out = []
+    for row in stage_rows:
+        key = row["clearRewardKey"]
+        if not key:
+            continue
+        for item, value, name in stage_rewards(row["stageID"]):
+            out.append({"rewardKey": key, "itemID": item, "value": value, "rewardNamespaceName": name})
+    return out

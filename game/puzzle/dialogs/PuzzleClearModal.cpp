@@ -123,6 +123,8 @@ eng::Routine PuzzleClearModal::ClearProcess() {
         Loggeer::ErrorLog("PuzzleClearModal: stage " + std::to_string(played) + " has no row; no clear reward");
     else if (rewardRows)
         rows = rewardRows(row->clearRewardKey);
+    else if (rewardService.rows)
+        rows = rewardService.rows(row->clearRewardKey);
     const size_t shown = std::min(rows.size(), rewardItems.size());
     rows.resize(shown);
     for (size_t i = 0; i < shown; ++i) {
@@ -132,7 +134,9 @@ eng::Routine PuzzleClearModal::ClearProcess() {
         SetShown(item->backImage.Get(), false);
         item->gameObject().SetActive(true);
     }
-    if (!rows.empty()) {
+    if (!rows.empty() && rewardService.grant && !rewardRows) {
+        rewardService.grant(played, rows);
+    } else if (!rows.empty()) {
         if (GS2Client* client = GS2Client::Instance())
             client->StartRoutine(GrantOneByOne(rows));
         else

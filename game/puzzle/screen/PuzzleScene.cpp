@@ -4,6 +4,7 @@
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/ui/ModalBase.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
@@ -185,6 +186,12 @@ void PuzzleScene::OnSettingButton() {
 }
 
 void PuzzleScene::OpenStandIn(eng::Handle<eng::Object> modal, const char* what) {
+    // A real dialog resumes the play itself when it closes.
+    eng::Object* o = modal.Get();
+    if (ModalBase* dialog = o ? o->GetComponent<ModalBase>() : nullptr) {
+        dialog->Open();
+        return;
+    }
     Loggeer::DebugLog(std::string("PuzzleScene: paused for ") + what + " (it comes later)");
     PuzzleMain* main = puzzleMain.Get();
     PuzzleSceneUI* u = ui.Get();

@@ -138,6 +138,13 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     PuzzleStartModal* replay = BuildPuzzleStartModal(world, dialogs);
     if (auto* over = ui->puzzleGameOverModal->GetComponent<PuzzleGameOverModal>())
         over->puzzleStartModal = eng::HandleOf<ModalBase>(replay);
+    // The home hub's settings dialog and life refill, once registered, replace the stand-in and
+    // the replay's "no lives" toast; the refill lies over the replay dialog.
+    if (eng::Templates::Has("SettingModal"))
+        if (eng::Object* settings = world.Instantiate("SettingModal", dialogs)) ui->settingModal = settings->handle();
+    if (eng::Templates::Has("LifeRecoveryModal"))
+        if (eng::Object* refill = world.Instantiate("LifeRecoveryModal", dialogs))
+            replay->lifeRecoveryModal = eng::HandleOf(refill->GetComponent<ModalBase>());
 
     scene->puzzleMain = eng::HandleOf(main);
     scene->ui = eng::HandleOf(ui);

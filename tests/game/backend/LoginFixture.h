@@ -16,6 +16,7 @@
 #include "foundation/SaveSandbox.h"
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
+#include "home/settings/BegginingModal.h"
 #include "input/Input.h"
 #include "platform/Settings.h"
 
@@ -57,6 +58,21 @@ protected:
         if (beforeLogin) beforeLogin(*Service());
         ASSERT_TRUE(StepUntil([&] { return Login() && !(untilShown && manager->isSceneLoading); }))
             << "the login screen comes up";
+        if (acceptTerms && untilShown) AcceptTerms();
+    }
+    // The terms dialog of a first start, answered as a player does: both items, then accept.
+    void AcceptTerms() {
+        BegginingModal* terms = Terms();
+        if (!terms || !terms->gameObject().activeSelf()) return;
+        ASSERT_TRUE(StepUntil([&] { return !terms->IsAnimating(); }));
+        Tap(terms->btn1);
+        Tap(terms->btn2);
+        Tap(terms->acceptBtn);
+        ASSERT_TRUE(StepUntil([&] { return !terms->gameObject().activeSelf(); })) << "the terms close";
+    }
+    BegginingModal* Terms() const {
+        ModalBase* modal = Login() ? Login()->begginingModal.Get() : nullptr;
+        return dynamic_cast<BegginingModal*>(modal);
     }
     void Shutdown() {
         world.reset();
@@ -119,6 +135,8 @@ protected:
     SaveSandbox save;
     std::unique_ptr<eng::World> world;
     SceneManager* manager = nullptr;
+    // Boot answers the terms of a first start (a terms test turns it off).
+    bool acceptTerms = true;
 
 private:
     std::string keptDatabase_;

@@ -23,6 +23,7 @@
 #include "puzzle/screen/PuzzleSceneUI.h"
 #include "puzzle/screen/StageEventController.h"
 #include "puzzle/screen/VictoryChecker.h"
+#include "ui/RectMask2D.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     BuildBoardFrame(world, gridLayer);
     eng::Object* boardLayer = ShellUi::CanvasRoot(world, boardImage, "BoardCanvas", "Puzzle", 0);
     PuzzleMain* main = BuildPuzzleBoard(world, boardLayer);
+    // Blocks waiting above the top row, and effects, show only inside the board.
+    main->gameObject().AddComponent<eng::RectMask2D>();
 
     eng::Object* hud = ShellUi::CanvasRoot(world, root, "HudCanvas", "UI", 0);
     auto* ui = hud->AddComponent<PuzzleSceneUI>();

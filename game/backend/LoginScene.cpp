@@ -8,7 +8,7 @@
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
-#include "foundation/support/Utils.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ShellUi.h"
 #include "ui/Image.h"
 
@@ -83,10 +83,10 @@ void LoginScene::LoginResault(LoginState state, const std::string& text) {
 
 bool LoginScene::TermsAccepted() const { return true; }
 
-void LoginScene::SetMessage(const char* japanese, const char* english) {
+void LoginScene::SetMessage(const char* key) {
     eng::Text* m = message.Get();
     if (!m) return;
-    m->text = Utils::IsJapaneseLanguage() ? japanese : english;
+    m->text = Localize::GetText(key);
     // The plate stays hidden until there is something to say.
     if (eng::Object* plate = m->gameObject().parent()) plate->SetActive(true);
 }
@@ -97,7 +97,7 @@ eng::Routine LoginScene::Login() {
         eng::WaitUntil accepted([this] { return TermsAccepted(); });
         co_await accepted;
     }
-    SetMessage(kLoggingInJapanese, kLoggingInEnglish);
+    SetMessage(kLoggingInKey);
     loginState = LoginState::Process;
 
     std::optional<GS2Client::Credentials> typed;
@@ -115,16 +115,16 @@ eng::Routine LoginScene::Login() {
     switch (loginState) {
         case LoginState::Process:
         case LoginState::Failed:
-            SetMessage(kFailedJapanese, kFailedEnglish);
+            SetMessage(kFailedKey);
             co_await eng::WaitSeconds(kFailedSeconds);
             co_await ChangeTo(SceneName::TITLE, SceneName::NONE);
             co_return;
         case LoginState::Success:
-            SetMessage(kSuccessJapanese, kSuccessEnglish);
+            SetMessage(kSuccessKey);
             next = SceneName::HOME;
             break;
         case LoginState::SuccessNewUser:
-            SetMessage(kNewUserJapanese, kNewUserEnglish);
+            SetMessage(kNewUserKey);
             next = SceneName::ADV;
             break;
         default: co_await ChangeTo(SceneName::TITLE, SceneName::NONE); co_return;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "foundation/save/UserData.h"
 #include "foundation/support/Loggeer.h"
@@ -63,8 +64,18 @@ void Localize::LoadFromCsv(std::string_view csv, const std::string& fileName) {
 
 void Localize::Release() { Cache().reset(); }
 
-std::string Localize::GetText(const std::string& key) {
+std::string Localize::GetText(const std::string& key) { return GetText(key, UserData::IsJapaneseLanguage()); }
+
+std::string Localize::GetText(const std::string& key, bool japanese) {
     for (const ::LocalizeData& row : LocalizeData().localizeDataList)
-        if (row.Key == key) return WithLineBreaks(UserData::IsJapaneseLanguage() ? row.J_Text : row.E_Text);
+        if (row.Key == key) return WithLineBreaks(japanese ? row.J_Text : row.E_Text);
     return "";
+}
+
+std::string Localize::Format(const std::string& key, const std::string& value) {
+    static constexpr std::string_view kSlot = "{0}";
+    std::string text = GetText(key);
+    for (size_t at = text.find(kSlot); at != std::string::npos; at = text.find(kSlot, at + value.size()))
+        text.replace(at, kSlot.size(), value);
+    return text;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "foundation/save/UserData.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
 #include "puzzle/board/BossBoard.h"
@@ -89,9 +90,10 @@ void BuildButtons(eng::World& world, eng::Object* canvas, PuzzleScene* scene, Pu
     });
     ui->settingButton = eng::HandleOf(setting);
     // Developers only, as the home screen's debug controls.
-    eng::Button* debug = ShellUi::TextButton(world, canvas, "DebugButton", "DEBUG", kDebugButtonPos, {240, 110}, [s] {
-        if (PuzzleScene* p = s.Get()) p->OnDebugButton();
-    });
+    eng::Button* debug = ShellUi::TextButton(world, canvas, "DebugButton", Localize::GetText("DEBUG_BUTTON"),
+                                             kDebugButtonPos, {240, 110}, [s] {
+                                                 if (PuzzleScene* p = s.Get()) p->OnDebugButton();
+                                             });
     debug->gameObject().SetActive(UserData::debugMode);
     ui->debugButton = eng::HandleOf(debug);
     eng::Image* chara = ShellUi::Picture(world, canvas, "Chara", kCharaPicture, kCharaPos, kCharaSize);

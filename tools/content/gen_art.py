@@ -3,7 +3,7 @@
 Blocks, cell states and items are drawn for every fileName of the tables in content_data.py,
 backgrounds for every backGroundFile, the boss atlas for every boss row, a picture per
 character and face state, the gimmick pieces and tutorial pages, plus the title, cover and UI
-pictures.
+pictures and the pieces the break effects are made of.
 """
 import multiprocessing
 import os
@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import blocks, chara, gimmicks, items, scenes, scenes_late, slots, title, ui  # noqa: E402
+from art import blocks, chara, effects, gimmicks, items, scenes, scenes_late, slots, title, ui  # noqa: E402
 from art.base import save  # noqa: E402
 from content_data import (BLOCKS, CELL_TILES, CHARACTERS, FACE_STATES, GIMMICKS, ITEMS,  # noqa: E402
                           SLOTS, TEXT_PIECES, background_names)
@@ -65,6 +65,8 @@ def jobs():
             ("Title/tap_prompt.png", "title", "tap")]
     for name in ui.pictures():
         out.append((f"UI/{name}.png", "ui", name))
+    for name in effects.pictures():
+        out.append((f"Effect/{name}.png", "effect", name))
     return out
 
 
@@ -87,6 +89,8 @@ def draw(job):
         img = scenes.COVERS[arg]()
     elif kind == "title":
         img = {"bg": scenes.title_bg, "logo": title.title_logo, "tap": title.tap_prompt}[arg]()
+    elif kind == "effect":
+        img = effects.pictures()[arg]()
     else:
         img = ui.pictures()[arg]()
     save(img.convert("RGBA"), os.path.join(ASSETS, path))

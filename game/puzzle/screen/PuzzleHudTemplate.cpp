@@ -223,6 +223,8 @@ void BuildPuzzleEffects(eng::World& world, eng::Object* canvas, PuzzleSceneUI* u
     eng::Object* hint = ShellUi::Node(world, canvas, "ClearBonusHint", kBonusHintPos, kBonusHintSize);
     hint->AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;
     hint->AddComponent<AlphaPulse>()->low = 0.7f;
+    // Two layers of the see-through plate: the item bar under it stays out of the way.
+    ShellUi::Framed(world, hint, "Back", "UI/toast", {0, 0}, kBonusHintSize, 56);
     ShellUi::Framed(world, hint, "Plate", "UI/toast", {0, 0}, kBonusHintSize, 56);
     Outlined(ShellUi::Label(world, hint, "Text", Localize::GetText("CLEAR_BONUS_HINT"), {0, -4},
                             {kBonusHintSize.x - 60, 90}, 56, kGold),

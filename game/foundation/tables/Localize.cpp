@@ -28,6 +28,11 @@ std::optional<LocalizeDataList>& Cache() {
     return cache;
 }
 
+std::set<std::string, std::less<>>& MissedKeys() {
+    static std::set<std::string, std::less<>> missed;
+    return missed;
+}
+
 // Lookups keep the first row; a later duplicate is a content slip worth a line in the log.
 LocalizeDataList Checked(std::vector<LocalizeData> rows, const std::string& fileName) {
     std::set<std::string, std::less<>> seen;
@@ -60,15 +65,22 @@ const LocalizeDataList& Localize::LocalizeData() {
 
 void Localize::LoadFromCsv(std::string_view csv, const std::string& fileName) {
     Cache() = Checked(Schema().Parse(csv, fileName), fileName);
+    MissedKeys().clear();
 }
 
-void Localize::Release() { Cache().reset(); }
+void Localize::Release() {
+    Cache().reset();
+    MissedKeys().clear();
+}
 
 std::string Localize::GetText(const std::string& key) { return GetText(key, UserData::IsJapaneseLanguage()); }
 
 std::string Localize::GetText(const std::string& key, bool japanese) {
     for (const ::LocalizeData& row : LocalizeData().localizeDataList)
         if (row.Key == key) return WithLineBreaks(japanese ? row.J_Text : row.E_Text);
+    // Once per key: a screen asks for its texts every time it is built.
+    if (!key.empty() && MissedKeys().insert(key).second)
+        Loggeer::ErrorLog(std::string(kResourcePath) + ": no row for the key \"" + key + "\"; the text stays empty");
     return "";
 }
 

@@ -24,7 +24,7 @@ public:
     // The loaded table.
     static const LocalizeDataList& LocalizeData();
     // J_Text in Japanese, else E_Text, with every '\' 'n' pair made a line break; "" for an
-    // unknown key.
+    // unknown key, which is logged once.
     static std::string GetText(const std::string& key);
     // The same in the language asked for, whatever the player's.
     static std::string GetText(const std::string& key, bool japanese);

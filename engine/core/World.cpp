@@ -19,6 +19,12 @@ std::map<std::string, TemplateBuilder>& Registry() {
 
 void Templates::Register(const std::string& name, TemplateBuilder builder) { Registry()[name] = std::move(builder); }
 bool Templates::Has(const std::string& name) { return Registry().count(name) > 0; }
+std::vector<std::string> Templates::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : Registry()) names.push_back(name);
+    return names;
+}
+
 const TemplateBuilder* Templates::Find(const std::string& name) {
     auto it = Registry().find(name);
     return it == Registry().end() ? nullptr : &it->second;

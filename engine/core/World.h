@@ -21,6 +21,8 @@ public:
     static void Register(const std::string& name, TemplateBuilder builder);
     static bool Has(const std::string& name);
     static const TemplateBuilder* Find(const std::string& name);
+    // Every registered name, sorted.
+    static std::vector<std::string> Names();
 };
 
 // The live scene: every object, the frame phases, routines and deferred destruction.

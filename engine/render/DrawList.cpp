@@ -9,6 +9,7 @@
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
+#include "ui/RectMask2D.h"
 #include "ui/ScrollRect.h"
 #include "ui/Text.h"
 
@@ -35,6 +36,12 @@ Rect Intersect(Rect a, Rect b) {
 
 bool Live(const Component* c) { return c->enabled() && c->Token()->alive; }
 
+bool ClipsChildren(Object* o) {
+    auto* scroll = o->GetComponent<ScrollRect>();
+    auto* mask = o->GetComponent<RectMask2D>();
+    return (scroll && Live(scroll)) || (mask && Live(mask));
+}
+
 class Builder {
 public:
     std::vector<DrawItem> items;
@@ -45,7 +52,7 @@ public:
         Apply(o, ctx, seq);
         for (auto& c : o->components())
             if (Live(c.get())) Collect(o, c.get(), ctx, seq);
-        if (auto* scroll = o->GetComponent<ScrollRect>(); scroll && Live(scroll)) {
+        if (ClipsChildren(o)) {
             Rect box = o->WorldRect();
             ctx.clip = ctx.clipped ? Intersect(ctx.clip, box) : box;
             ctx.clipped = true;

@@ -27,7 +27,7 @@ struct DrawItem {
     float alpha = 1;
     // False below a group that blocks no raycasts or is fully transparent.
     bool raycastable = true;
-    // Scroll views clip their content; clip is in canvas units when `clipped`.
+    // Scroll views and rect masks clip their subtree; clip is in canvas units when `clipped`.
     bool clipped = false;
     Rect clip;
 };

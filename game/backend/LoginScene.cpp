@@ -8,7 +8,7 @@
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
-#include "foundation/support/Utils.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ShellUi.h"
 #include "ui/Image.h"
 
@@ -92,10 +92,10 @@ bool LoginScene::TermsAccepted() const {
     return true;
 }
 
-void LoginScene::SetMessage(const char* japanese, const char* english) {
+void LoginScene::SetMessage(const char* key) {
     eng::Text* m = message.Get();
     if (!m) return;
-    m->text = Utils::IsJapaneseLanguage() ? japanese : english;
+    m->text = Localize::GetText(key);
     // The plate stays hidden until there is something to say.
     if (eng::Object* plate = m->gameObject().parent()) plate->SetActive(true);
 }
@@ -106,7 +106,7 @@ eng::Routine LoginScene::Login() {
         eng::WaitUntil accepted([this] { return TermsAccepted(); });
         co_await accepted;
     }
-    SetMessage(kLoggingInJapanese, kLoggingInEnglish);
+    SetMessage(kLoggingInKey);
     loginState = LoginState::Process;
 
     std::optional<GS2Client::Credentials> typed;
@@ -124,16 +124,16 @@ eng::Routine LoginScene::Login() {
     switch (loginState) {
         case LoginState::Process:
         case LoginState::Failed:
-            SetMessage(kFailedJapanese, kFailedEnglish);
+            SetMessage(kFailedKey);
             co_await eng::WaitSeconds(kFailedSeconds);
             co_await ChangeTo(SceneName::TITLE, SceneName::NONE);
             co_return;
         case LoginState::Success:
-            SetMessage(kSuccessJapanese, kSuccessEnglish);
+            SetMessage(kSuccessKey);
             next = SceneName::HOME;
             break;
         case LoginState::SuccessNewUser:
-            SetMessage(kNewUserJapanese, kNewUserEnglish);
+            SetMessage(kNewUserKey);
             next = SceneName::ADV;
             break;
         default: co_await ChangeTo(SceneName::TITLE, SceneName::NONE); co_return;
@@ -174,11 +174,15 @@ eng::Routine LoginScene::ChangeTo(SceneName next, SceneName after) {
 
 namespace {
 
-// Canvas units: the logo above the lanterns, the status plate low on the screen.
-constexpr eng::Vec2 kLogoPos{0, -560};
-constexpr eng::Vec2 kLogoSize{810, 360};
+// Canvas units. The take-over dialog covers the middle of the screen (its panel from 640 above
+// the centre to 640 below), so the logo sits whole above it, in front of the lanterns, and the
+// status plate below it.
+constexpr eng::Vec2 kLogoPos{0, -795};
+constexpr eng::Vec2 kLogoSize{585, 260};
 constexpr eng::Vec2 kPlatePos{0, 720};
 constexpr eng::Vec2 kPlateSize{840, 130};
+// Over the dialog's dim (order 400), so the plate reads while the dialog is open.
+constexpr int kStatusOrder = 410;
 
 eng::Object* BuildLoginScene(eng::World& world, eng::Object* parent) {
     eng::Object* root = ShellUi::CanvasRoot(world, parent, "LoginScene", "Default", 0);
@@ -186,13 +190,14 @@ eng::Object* BuildLoginScene(eng::World& world, eng::Object* parent) {
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
     // The title's artwork, so the login reads as the title's second half.
     ShellUi::Picture(world, root, "Background", "Title/title_bg", {0, 0}, {1080, 1920});
-    ShellUi::Picture(world, root, "Logo", "Title/title_logo", kLogoPos, kLogoSize);
+    ShellUi::Picture(world, root, "Logo", "Title/title_logo", kLogoPos, kLogoSize)->preserveAspect = true;
 
-    eng::Image* plate = ShellUi::Framed(world, root, "StatusPlate", "UI/toast", kPlatePos, kPlateSize, 54);
-    eng::Text* status = ShellUi::Label(world, &plate->gameObject(), "message", "", {0, -2},
-                                       {kPlateSize.x - 80, kPlateSize.y - 30}, 48, ShellUi::kPaper);
-    status->bold = true;
-    scene->message = eng::HandleOf(status);
+    eng::Object* status = ShellUi::CanvasRoot(world, root, "StatusCanvas", "UI", kStatusOrder);
+    eng::Image* plate = ShellUi::Framed(world, status, "StatusPlate", "UI/toast", kPlatePos, kPlateSize, 54);
+    eng::Text* line = ShellUi::Label(world, &plate->gameObject(), "message", "", {0, -2},
+                                     {kPlateSize.x - 80, kPlateSize.y - 30}, 48, ShellUi::kPaper);
+    line->bold = true;
+    scene->message = eng::HandleOf(line);
     plate->gameObject().SetActive(false);
 
     eng::Object* dialog = eng::Templates::Has("SettingTakeOver") ? world.Instantiate("SettingTakeOver", root) : nullptr;

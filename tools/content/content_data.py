@@ -44,9 +44,9 @@ def _blocks():
     rows.append(_block(10, "Bomb", "block_bomb", NONE, B_TAP, T_BREAK, E_BOMB, False, True, True,
                        brk_fx="eff_break_bomb", brk_se="pz_bomb"))
     rows.append(_block(11, "RocketH", "block_rocket_h", NONE, B_TAP, T_BREAK, E_HORIZONTAL,
-                       False, True, True, brk_fx="eff_break_rocket", brk_se="pz_rocket"))
+                       False, True, True, brk_fx="eff_break_rocket_h", brk_se="pz_rocket"))
     rows.append(_block(12, "RocketV", "block_rocket_v", NONE, B_TAP, T_BREAK, E_VERTICAL,
-                       False, True, True, brk_fx="eff_break_rocket", brk_se="pz_rocket"))
+                       False, True, True, brk_fx="eff_break_rocket_v", brk_se="pz_rocket"))
     rows.append(_block(13, "Cross", "block_cross", NONE, B_TAP, T_BREAK, E_CROSS,
                        False, True, True, brk_fx="eff_break_cross", brk_se="pz_cross"))
     for i, c in enumerate(COLOURS):

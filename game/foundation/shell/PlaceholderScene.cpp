@@ -7,6 +7,7 @@
 #include "core/World.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ModalBase.h"
 #include "foundation/ui/ShellUi.h"
 #include "input/Input.h"
@@ -28,22 +29,31 @@ constexpr float kPanelBorder = 90;
 struct ScreenInfo {
     SceneName name;
     const char* templateName;
-    const char* hint;
+    // Localisation keys of the screen's name and of the line under it.
+    const char* titleKey;
+    const char* hintKey;
 };
 
 constexpr const char* kStartDialog = "PuzzleStartModal";
 
 // Names follow the real screens, so a later screen replaces its stand-in by registering again.
 constexpr std::array<ScreenInfo, 8> kScreens{{
-    {SceneName::TITLE, "TitleScene", "Tap to start"},
-    {SceneName::LOGIN, "LoginScene", "Tap to log in"},
-    {SceneName::HOME, "HomeScene", "Where to?"},
-    {SceneName::PUZZLE, "PuzzleScene", "The puzzle comes here"},
-    {SceneName::ADV, "ADVScene", "The story comes here"},
-    {SceneName::RANKING, "RankingScene", "The ranking comes here"},
-    {SceneName::ALBUM, "AlbumScene", "The album comes here"},
-    {SceneName::SHOP, "ShopScene", "The shop comes here"},
+    {SceneName::TITLE, "TitleScene", "SCREEN_TITLE", "STANDIN_HINT_TITLE"},
+    {SceneName::LOGIN, "LoginScene", "SCREEN_LOGIN", "STANDIN_HINT_LOGIN"},
+    {SceneName::HOME, "HomeScene", "SCREEN_HOME", "STANDIN_HINT_HOME"},
+    {SceneName::PUZZLE, "PuzzleScene", "SCREEN_PUZZLE", "STANDIN_HINT_PUZZLE"},
+    {SceneName::ADV, "ADVScene", "SCREEN_ADV", "STANDIN_HINT_ADV"},
+    {SceneName::RANKING, "RankingScene", "SCREEN_RANKING", "STANDIN_HINT_RANKING"},
+    {SceneName::ALBUM, "AlbumScene", "SCREEN_ALBUM", "STANDIN_HINT_ALBUM"},
+    {SceneName::SHOP, "ShopScene", "SCREEN_SHOP", "STANDIN_HINT_SHOP"},
 }};
+
+// A screen's name as the player reads it, from the localisation table.
+std::string ScreenTitle(SceneName name) {
+    for (const ScreenInfo& info : kScreens)
+        if (info.name == name) return Localize::GetText(info.titleKey);
+    return ToString(name);
+}
 
 void GoTo(SceneName name) {
     if (SceneManager* manager = SceneManager::Instance()) manager->SetScene(name, SceneName::NONE);
@@ -71,12 +81,13 @@ eng::Handle<ModalBase> AddStartDialog(eng::World& world, eng::Object* root) {
 
 void AddHomeButtons(eng::World& world, eng::Object* panel, eng::Handle<ModalBase> startDialog) {
     // Until the home screen comes, PLAY opens the start dialog as its play button will.
-    eng::Button* play = ShellUi::TextButton(world, panel, "GoPLAY", "PLAY", {0, -110}, {600, 140}, [startDialog] {
-        if (ModalBase* modal = startDialog.Get())
-            modal->Open();
-        else
-            Loggeer::ErrorLog("HomeScene: no start dialog to open");
-    });
+    eng::Button* play = ShellUi::TextButton(world, panel, "GoPLAY", Localize::GetText("BUTTON_PLAY"), {0, -110},
+                                            {600, 140}, [startDialog] {
+                                                if (ModalBase* modal = startDialog.Get())
+                                                    modal->Open();
+                                                else
+                                                    Loggeer::ErrorLog("HomeScene: no start dialog to open");
+                                            });
     if (eng::Object* label = play->gameObject().Find("Label")) label->GetComponent<eng::Text>()->fontSize = 56;
 
     constexpr std::array<std::pair<SceneName, const char*>, 6> kTargets{{
@@ -92,7 +103,7 @@ void AddHomeButtons(eng::World& world, eng::Object* panel, eng::Handle<ModalBase
         float x = (i % 2 == 0) ? -190.f : 190.f;
         float y = 70.f + static_cast<float>(i / 2) * 130.f;
         SceneName target = kTargets[i].first;
-        ShellUi::TextButton(world, panel, std::string("Go") + kTargets[i].second, kTargets[i].second, {x, y},
+        ShellUi::TextButton(world, panel, std::string("Go") + kTargets[i].second, ScreenTitle(target), {x, y},
                             {340, 110}, [target] { GoTo(target); });
     }
 }
@@ -115,19 +126,23 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
     eng::Object* p = &panel->gameObject();
 
     float titleY = home ? -370.f : -50.f;
-    eng::Text* title = ShellUi::Label(world, p, "Title", ToString(info.name), {0, titleY}, {780, 170}, 120);
+    eng::Text* title = ShellUi::Label(world, p, "Title", ScreenTitle(info.name), {0, titleY}, {780, 170}, 120);
     title->bold = true;
     scene->label = eng::HandleOf(title);
     float hintY = home ? -250.f : 85.f;
-    ShellUi::Label(world, p, "Hint", info.hint, {0, hintY}, {780, 80}, 48, ShellUi::kAccent);
+    ShellUi::Label(world, p, "Hint", Localize::GetText(info.hintKey), {0, hintY}, {780, 80}, 48, ShellUi::kAccent);
 
     switch (info.name) {
         case SceneName::TITLE: scene->tapScene = SceneName::LOGIN; break;
         case SceneName::LOGIN: scene->tapScene = SceneName::HOME; break;
         case SceneName::HOME: AddHomeButtons(world, p, AddStartDialog(world, root)); break;
-        case SceneName::ADV: ShellUi::TextButton(world, root, "Next", "NEXT", {0, 560}, {420, 130}, LeaveStory); break;
+        case SceneName::ADV:
+            ShellUi::TextButton(world, root, "Next", Localize::GetText("BUTTON_NEXT"), {0, 560}, {420, 130},
+                                LeaveStory);
+            break;
         default:
-            ShellUi::TextButton(world, root, "GoHOME", "HOME", {0, 560}, {420, 130}, [] { GoTo(SceneName::HOME); });
+            ShellUi::TextButton(world, root, "GoHOME", ScreenTitle(SceneName::HOME), {0, 560}, {420, 130},
+                                [] { GoTo(SceneName::HOME); });
             break;
     }
     return root;

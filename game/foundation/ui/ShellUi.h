@@ -36,6 +36,10 @@ eng::Image* Fill(eng::World& world, eng::Object* parent, const std::string& name
                  eng::Vec2 size, bool raycast = false);
 eng::Text* Label(eng::World& world, eng::Object* parent, const std::string& name, const std::string& text,
                  eng::Vec2 pos, eng::Vec2 size, int fontSize, eng::Color color = kInk);
+// Gives a label built before the player's language is known (the shell's overlays and dialogs)
+// the text of a localisation key: Japanese in the layout, the English put in by a TextLanguage
+// when the label first shows. Returns the label.
+eng::Text* LayoutText(eng::Text* label, const std::string& key);
 // A panel-picture button with a centred caption.
 eng::Button* TextButton(eng::World& world, eng::Object* parent, const std::string& name, const std::string& caption,
                         eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick);

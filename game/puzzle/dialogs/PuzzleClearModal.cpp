@@ -9,6 +9,7 @@
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Config.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
@@ -170,7 +171,8 @@ eng::Routine PuzzleClearModal::DisplayResault() {
     co_await eng::WaitSeconds(kStepSeconds);
 
     SetShown(rewardUI, true);
-    if (eng::Text* t = nextStageText.Get()) t->text = "NEXT LEVEL " + std::to_string(UserData::GetNextStageID());
+    if (eng::Text* t = nextStageText.Get())
+        t->text = Localize::Format("NEXT_LEVEL_NUMBER", std::to_string(UserData::GetNextStageID()));
     co_await eng::WaitSeconds(kStepSeconds);
     if (!isEnding) SetShown(nextStageText.Get(), true);
     SetShown(okButton.Get(), true);

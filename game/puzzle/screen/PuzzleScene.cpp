@@ -5,6 +5,7 @@
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
 #include "foundation/ui/ModalBase.h"
+#include "foundation/tables/Localize.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
@@ -119,7 +120,14 @@ void PuzzleScene::HideEndOfPlayEffects() {
 }
 
 eng::Routine PuzzleScene::ClearProcess() {
-    if (hooks.clearTurnBonus) co_await hooks.clearTurnBonus();
+    if (hooks.clearTurnBonus) {
+        // Turns left become rockets one by one; holding speeds that up, which the hint tells.
+        PuzzleMain* m = puzzleMain.Get();
+        PuzzleSceneUI* u = ui.Get();
+        if (u && m && m->turnLimit > 0) u->ShowClearBonusHint(true);
+        co_await hooks.clearTurnBonus();
+        if (PuzzleSceneUI* after = ui.Get()) after->ShowClearBonusHint(false);
+    }
     co_await eng::WaitSeconds(kClearDialogDelay);
     HideEndOfPlayEffects();
     PuzzleMain* main = puzzleMain.Get();
@@ -134,7 +142,7 @@ eng::Routine PuzzleScene::ClearProcess() {
         modal->scene = HandleAs<PuzzleScene>();
         modal->Open();
     } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleClearModal) : nullptr) {
-        d->Open("Stage " + std::to_string(stage) + " complete", score, star);
+        d->Open(Localize::Format("STANDIN_STAGE_CLEAR", std::to_string(stage)), score, star);
     }
 }
 
@@ -153,7 +161,7 @@ eng::Routine PuzzleScene::GameOverProcess() {
         modal->scene = HandleAs<PuzzleScene>();
         modal->Open();
     } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleGameOverModal) : nullptr) {
-        d->Open(stuck ? "No moves can be made" : "Out of moves", score, u->star());
+        d->Open(Localize::GetText(stuck ? "GAMEOVER_NO_MOVES" : "GAMEOVER_NO_TURNS"), score, u->star());
     }
 }
 
@@ -195,7 +203,8 @@ void PuzzleScene::OpenStandIn(eng::Handle<eng::Object> modal, const char* what) 
     Loggeer::DebugLog(std::string("PuzzleScene: paused for ") + what + " (it comes later)");
     PuzzleMain* main = puzzleMain.Get();
     PuzzleSceneUI* u = ui.Get();
-    if (PuzzleStandInDialog* d = StandIn(modal)) d->Open("PAUSED", main ? main->score : 0, u ? u->star() : 0);
+    if (PuzzleStandInDialog* d = StandIn(modal))
+        d->Open(Localize::GetText("PAUSE_TITLE"), main ? main->score : 0, u ? u->star() : 0);
 }
 
 void PuzzleScene::CloseDialog() {

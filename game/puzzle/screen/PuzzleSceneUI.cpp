@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
@@ -132,8 +133,10 @@ eng::Routine PuzzleSceneUI::TurnStirUp() {
 void PuzzleSceneUI::SetScore(int score) { scoreTarget_ = score; }
 
 void PuzzleSceneUI::SetStageText(int stageID) {
-    if (eng::Text* t = stageText.Get()) t->text = "STAGE " + std::to_string(stageID);
+    if (eng::Text* t = stageText.Get()) t->text = Localize::Format("LEVEL_NUMBER", std::to_string(stageID));
 }
+
+void PuzzleSceneUI::ShowClearBonusHint(bool shown) { SetShown(clearBonusHint, shown); }
 
 void PuzzleSceneUI::Update() {
     if (scoreShown_ == scoreTarget_) return;

@@ -55,6 +55,8 @@ public:
     // Beyond the HUD's fields: the score and stage number it shows.
     eng::Handle<eng::Text> scoreText;
     eng::Handle<eng::Text> stageText;
+    // Shown while the clear bonus runs: holding the pointer speeds it up.
+    eng::Handle<eng::Object> clearBonusHint;
 
     int star() const { return star_; }
 
@@ -69,6 +71,7 @@ public:
     // The score the text counts up to.
     void SetScore(int score);
     void SetStageText(int stageID);
+    void ShowClearBonusHint(bool shown);
 
     eng::Routine TurnStirUp();
     eng::Routine ShakeBoardCoroutine(BoardShakeForce force);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "foundation/save/UserData.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
 #include "puzzle/board/BossBoard.h"
@@ -23,6 +24,7 @@
 #include "puzzle/screen/PuzzleSceneUI.h"
 #include "puzzle/screen/StageEventController.h"
 #include "puzzle/screen/VictoryChecker.h"
+#include "ui/RectMask2D.h"
 
 namespace {
 
@@ -88,9 +90,10 @@ void BuildButtons(eng::World& world, eng::Object* canvas, PuzzleScene* scene, Pu
     });
     ui->settingButton = eng::HandleOf(setting);
     // Developers only, as the home screen's debug controls.
-    eng::Button* debug = ShellUi::TextButton(world, canvas, "DebugButton", "DEBUG", kDebugButtonPos, {240, 110}, [s] {
-        if (PuzzleScene* p = s.Get()) p->OnDebugButton();
-    });
+    eng::Button* debug = ShellUi::TextButton(world, canvas, "DebugButton", Localize::GetText("DEBUG_BUTTON"),
+                                             kDebugButtonPos, {240, 110}, [s] {
+                                                 if (PuzzleScene* p = s.Get()) p->OnDebugButton();
+                                             });
     debug->gameObject().SetActive(UserData::debugMode);
     ui->debugButton = eng::HandleOf(debug);
     eng::Image* chara = ShellUi::Picture(world, canvas, "Chara", kCharaPicture, kCharaPos, kCharaSize);
@@ -118,6 +121,8 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     BuildBoardFrame(world, gridLayer);
     eng::Object* boardLayer = ShellUi::CanvasRoot(world, boardImage, "BoardCanvas", "Puzzle", 0);
     PuzzleMain* main = BuildPuzzleBoard(world, boardLayer);
+    // Blocks waiting above the top row, and effects, show only inside the board.
+    main->gameObject().AddComponent<eng::RectMask2D>();
 
     eng::Object* hud = ShellUi::CanvasRoot(world, root, "HudCanvas", "UI", 0);
     auto* ui = hud->AddComponent<PuzzleSceneUI>();

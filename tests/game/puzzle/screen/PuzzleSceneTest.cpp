@@ -109,7 +109,7 @@ TEST_F(Puzzle_Scene, SetUpGoesFromLoadingToReadyAndPlaysTheNextFrame) {
     EXPECT_EQ(m->stageID, 1);
     EXPECT_EQ(m->turnLimit, Stage::GetData(1)->turnLimit);
     EXPECT_EQ(scene->ui->turnText->text, std::to_string(m->turnLimit));
-    EXPECT_EQ(scene->ui->stageText->text, "STAGE 1");
+    EXPECT_EQ(scene->ui->stageText->text, "LEVEL 1") << "the word of the level dialogs";
     EXPECT_EQ(scene->ui->starBorder, Stage::GetData(1)->starBorder);
 }
 
@@ -123,6 +123,11 @@ TEST_F(Puzzle_Scene, AStageOfExactlyTenTurnsWarnsAtOnce) {
     Step(12);
     EXPECT_TRUE(Shown(ui->turnStirUpObj));
     EXPECT_TRUE(Shown(ui->turnStirUpScreenObj));
+    // Moves are still taken while it shows: the banner keeps off the board and its frame.
+    const eng::Rect banner = ui->turnStirUpObj->WorldRect();
+    const eng::Rect board = main->gameObject().WorldRect();
+    const float frame = 26;
+    EXPECT_LT(banner.y + banner.h, board.y - frame) << "the banner ends above the board";
 }
 
 TEST_F(Puzzle_Scene, ThePuzzleIsNotSteppedWhilePausedAndGoesOnWhereItStopped) {
@@ -166,6 +171,7 @@ TEST_F(Puzzle_Scene, ClearShowsTheTurnBonusFirstAndTheDialogASecondAndAHalfAfter
     main->victoryChecker.checkVictory = [] { return true; };
     ui->turnStirUpScreenObj->SetActive(true);
     Step();
+    EXPECT_TRUE(Shown(ui->clearBonusHint)) << "holding speeds the bonus up, and the screen says so";
     EXPECT_EQ(main->puzzleState, PuzzleState::CLEAR);
     EXPECT_EQ(scene->gameState, GameState::CLEAR);
     EXPECT_FALSE(ui->settingButton->interactable);
@@ -175,6 +181,8 @@ TEST_F(Puzzle_Scene, ClearShowsTheTurnBonusFirstAndTheDialogASecondAndAHalfAfter
     eng::Object* clear = ui->puzzleClearModal.Get();
     ASSERT_NE(clear->GetComponent<PuzzleClearModal>(), nullptr) << "the clear dialog, not a stand-in";
     while (!bonusEnded) Step();
+    Step();
+    EXPECT_FALSE(Shown(ui->clearBonusHint));
     while (!clear->activeSelf() && world->frameCount() < bonusEnd + 200) Step();
     EXPECT_EQ(world->frameCount() - bonusEnd, 90u) << "1.5 s after the bonus";
     EXPECT_FALSE(Shown(ui->turnStirUpScreenObj));

@@ -95,11 +95,11 @@ void DailyBonusModal::Open() {
         SettingDailyBonus();
         HomeUi::SetShown(message, false);
         HomeUi::SetShown(getButton, false);
-        if (eng::Text* t = HomeUi::CaptionOf(getButton.Get())) t->text = HomeUi::Pick("受け取る", "Get");
+        if (eng::Text* t = HomeUi::CaptionOf(getButton.Get())) t->text = Localize::GetText("HOME_GET");
     } else {
         HomeUi::SetShown(message, true);
         HomeUi::SetShown(getButton, true);
-        if (eng::Text* t = HomeUi::CaptionOf(getButton.Get())) t->text = HomeUi::Pick("閉じる", "Close");
+        if (eng::Text* t = HomeUi::CaptionOf(getButton.Get())) t->text = Localize::GetText("HOME_CLOSE");
     }
     if (!isInit) {
         isInit = true;

@@ -55,7 +55,7 @@ DailyBonusModal* BuildDailyBonusModal(eng::World& world, eng::Object* canvas) {
     tomorrow->bold = true;
     modal->messageTomorrow = eng::HandleOf(tomorrow);
     modal->getButton =
-        eng::HandleOf(HomeUi::Button(world, p, "GetButton", HomeUi::Pick("閉じる", "Close"), {0, 360}, {440, 130}));
+        eng::HandleOf(HomeUi::Button(world, p, "GetButton", Localize::GetText("HOME_CLOSE"), {0, 360}, {440, 130}));
     d.root->SetActive(false);
     return modal;
 }

@@ -292,7 +292,7 @@ void HomeScene::ShowUnlockPanel() {
 }
 
 std::string HomeScene::DailyLabel() {
-    const char* get = HomeUi::Pick("受け取る", "Get");
+    const std::string get = Localize::GetText("HOME_GET");
     if (!UserData::DataBank) return "--:--:--";
     if (UserData::DataBank->isDailyBonus) return get;
     auto left = UserData::CheckDailyBonusDate();

@@ -6,6 +6,7 @@
 
 #include "core/World.h"
 #include "foundation/save/UserData.h"
+#include "foundation/tables/Localize.h"
 #include "home/HomeUi.h"
 #include "home/daily/DailyBonusModal.h"
 #include "home/header/HomeHeader.h"
@@ -156,7 +157,7 @@ void BuildTop(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
         ShellUi::Picture(world, &toggleBack->gameObject(), "Checkmark", "Home/check_mark", {0, -4}, {64, 64});
     toggle->checkmark = tick->gameObject().handle();
     ui->debug.toggle = eng::HandleOf(toggle);
-    ui->debug.button = eng::HandleOf(HomeUi::Button(world, debug, "DebugButton", "DEBUG", {120, 0}, {130, 70}, 28));
+    ui->debug.button = eng::HandleOf(HomeUi::Button(world, debug, "DebugButton", Localize::GetText("DEBUG_BUTTON"), {120, 0}, {130, 70}, 28));
 }
 
 HomeLevelUnlock* BuildLevelUnlock(eng::World& world, eng::Object* canvas) {
@@ -177,7 +178,7 @@ HomeLevelUnlock* BuildLevelUnlock(eng::World& world, eng::Object* canvas) {
     name->bold = true;
     panel->stageName = eng::HandleOf(name);
     panel->close =
-        eng::HandleOf(HomeUi::Button(world, p, "Close", HomeUi::Pick("閉じる", "Close"), {0, 545}, {400, 120}));
+        eng::HandleOf(HomeUi::Button(world, p, "Close", Localize::GetText("HOME_CLOSE"), {0, 545}, {400, 120}));
     root->SetActive(false);
     return panel;
 }

@@ -1,6 +1,7 @@
 #include "home/settings/BegginingModal.h"
 
 #include "foundation/save/UserData.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
 #include "home/HomeUi.h"
@@ -59,7 +60,7 @@ void BegginingModal::SettingDisplayKiyaku() {
     if (eng::Button* b = btn2.Get()) b->onClick.AddListener([] { OpenPrivacyPolicy(); });
     if (eng::Button* b = acceptBtn.Get()) {
         b->interactable = true;
-        if (eng::Text* t = HomeUi::CaptionOf(b)) t->text = HomeUi::Pick("閉じる", "Close");
+        if (eng::Text* t = HomeUi::CaptionOf(b)) t->text = Localize::GetText("HOME_CLOSE");
         b->onClick.AddListener([self] {
             if (BegginingModal* m = self.Get()) m->Close();
         });

@@ -3,6 +3,7 @@
 #include "backend/GS2Data_Life.h"
 #include "backend/GS2Data_PuzzleItems.h"
 #include "foundation/save/UserData.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/support/Loggeer.h"
@@ -97,7 +98,7 @@ void SettingModal::GiveUp() {
         Loggeer::ErrorLog("SettingModal: no confirm dialog to ask before giving the stage up");
         return;
     }
-    if (eng::Text* m = confirm->message.Get()) m->text = HomeUi::Pick(kGiveUpJapanese, kGiveUpEnglish);
+    if (eng::Text* m = confirm->message.Get()) m->text = Localize::GetText("SETTING_GIVE_UP");
     confirm->ChangeButton(true);
     confirm->Open();
     eng::Handle<ConfirmModal> dialog = eng::HandleOf(confirm);

@@ -20,8 +20,6 @@ class PuzzleScene;
 // inside the puzzle a home button that gives the stage up for a life.
 class SettingModal : public ModalBase {
 public:
-    static constexpr const char* kGiveUpJapanese = "ライフを失います。\nよろしいですか？";
-    static constexpr const char* kGiveUpEnglish = "You will lose a life.\nOkay?";
     // The item wallets whose counts the dialog lists, in its order.
     static constexpr std::array<const char*, 7> kItemWallets{"hammer",    "magatama", "jyuzu",     "omamori",
                                                              "kongousyo", "bomb",     "magicStone"};

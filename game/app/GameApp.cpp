@@ -18,12 +18,14 @@
 #include "foundation/ui/ClipBoard.h"
 #include "foundation/ui/ConfirmModal.h"
 #include "foundation/ui/PopupText.h"
+#include "home/album/AlbumScene.h"
 #include "loop/Engine.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "puzzle/screen/PuzzleScene.h"
+#include "story/player/ADVScene.h"
 
 namespace {
 
@@ -157,6 +159,8 @@ void GameApp::RegisterTemplates() {
     RegisterTitleScene();
     RegisterLoginScene();
     RegisterPuzzleScene();
+    RegisterADVScene();
+    RegisterAlbumScene();
     RegisterClipBoardTemplate();
     RegisterPopupTextTemplate();
     RegisterConfirmModalTemplate();

@@ -30,11 +30,11 @@ eng::Object* BuildCell(eng::World& world, eng::Object* parent) {
     number->outlineColor = kBadgeOutline;
     cell->number = eng::HandleOf(number);
 
-    eng::Text* title = ShellUi::Label(world, o, "Title", "", {0, -58}, {500, 70}, 42);
+    eng::Text* title = ShellUi::Label(world, o, "Title", "", {-20, -58}, {500, 70}, 42);
     title->align = eng::Text::Align::Left;
     title->bold = true;
     cell->title = eng::HandleOf(title);
-    eng::Text* summary = ShellUi::Label(world, o, "Summary", "", {0, 32}, {500, 110}, 30, kSummaryColor);
+    eng::Text* summary = ShellUi::Label(world, o, "Summary", "", {-20, 30}, {500, 100}, 28, kSummaryColor);
     summary->align = eng::Text::Align::Left;
     summary->valign = eng::Text::VAlign::Top;
     cell->summary = eng::HandleOf(summary);
@@ -45,8 +45,11 @@ eng::Object* BuildCell(eng::World& world, eng::Object* parent) {
     play->gameObject().AddComponent<ButtonPushAnimation>();
     cell->playButton = eng::HandleOf(play);
 
-    // Last, so it darkens everything of the cell; it takes no taps.
-    cell->mask = eng::HandleOf(ShellUi::Fill(world, o, "Mask", eng::Color::Clear(), {0, 0}, kCellSize));
+    // Last, so it darkens everything of the cell; the frame's own picture, so the dark keeps to
+    // the frame's rounded shape. It takes no taps.
+    eng::Image* mask = ShellUi::Framed(world, o, "Mask", "UI/panel", {0, 0}, kCellSize, 90);
+    mask->color = eng::Color::Clear();
+    cell->mask = eng::HandleOf(mask);
     return o;
 }
 

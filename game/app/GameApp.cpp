@@ -19,12 +19,14 @@
 #include "foundation/ui/ConfirmModal.h"
 #include "foundation/ui/PopupText.h"
 #include "home/HomeHub.h"
+#include "home/album/AlbumScene.h"
 #include "loop/Engine.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "puzzle/screen/PuzzleScene.h"
+#include "story/player/ADVScene.h"
 
 namespace {
 
@@ -159,6 +161,8 @@ void GameApp::RegisterTemplates() {
     RegisterLoginScene();
     RegisterPuzzleScene();
     RegisterHomeTemplates();
+    RegisterADVScene();
+    RegisterAlbumScene();
     RegisterClipBoardTemplate();
     RegisterPopupTextTemplate();
     RegisterConfirmModalTemplate();

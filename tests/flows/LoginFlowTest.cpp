@@ -63,7 +63,7 @@ TEST(Flows_Login, ANewPlayerGetsAnAccountSeesItAndPlaysTheStoryThenTheFirstStage
     device.Tap(kInfoUp + 1, "okButton");
     device.Run(kStoryUp);
     ASSERT_EQ(device.Scene(), "ADV") << "a new account plays the first story";
-    device.Tap(kStoryUp + 1, "Next");
+    device.Tap(kStoryUp + 1, "SkipButton");
     device.Run(kPuzzleUp);
     EXPECT_EQ(device.Scene(), "PUZZLE") << "and then the first stage";
     // Every replay makes its own account: the one this run stored.
@@ -119,7 +119,7 @@ TEST(Flows_Login, ANewPlayerClearsTheFirstStageAndHomeOffersTheSecond) {
     UpToTheNewAccount(device);
     device.Tap(kInfoUp + 1, "okButton");
     device.Run(kStoryUp);
-    device.Tap(kStoryUp + 1, "Next");
+    device.Tap(kStoryUp + 1, "SkipButton");
     // The board takes touches once its set-up, the fade and the help-item step are over.
     int frame = kPuzzleUp + 200;
     device.Run(frame);

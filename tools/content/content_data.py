@@ -5,6 +5,8 @@ gen_tables.py writes these to assets/CsvData, gen_art.py draws a picture for eve
 so the two never drift apart.
 """
 
+from stories import STORY_OF_STAGE
+
 SEED = 20240917
 
 # ElementType
@@ -288,7 +290,7 @@ def stage_row(stage, gen_key, turns, star):
         "generateDataKey": gen_key, "turnLimit": turns, "starBorder": star,
         "bgm_file": bgm, "backGroundFile": bg, "charaAnimKey": "chara_kao",
         "clearRewardKey": f"Stage_{stage}" if stage != 99999 else "",
-        "ADVFileName": "adv_001" if stage == 1 else "",
+        "ADVFileName": STORY_OF_STAGE.get(stage, ""),
     }
 
 

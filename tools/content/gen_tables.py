@@ -50,8 +50,9 @@ def victory_row(stage, goals):
     return row
 
 
-def append_localize():
-    """Adds the rows of texts.LOCALIZE whose key the file lacks, at its end; returns how many."""
+def append_localize(rows=LOCALIZE + LOCALIZE_HOME):
+    """Adds the rows (texts.LOCALIZE unless given) whose key the file lacks, at its end; returns
+    how many."""
     path = os.path.join(CSV_DIR, "LocalizeData.csv")
     with open(path, encoding="utf-8", newline="") as f:
         text = f.read()
@@ -59,7 +60,7 @@ def append_localize():
     buf = io.StringIO()
     out = csv.writer(buf, lineterminator="\n", quoting=csv.QUOTE_MINIMAL)
     added = 0
-    for key, ja, en in LOCALIZE + LOCALIZE_HOME:
+    for key, ja, en in rows:
         if key not in have:
             out.writerow([key, ja.replace("\n", "\\n"), en.replace("\n", "\\n")])
             added += 1

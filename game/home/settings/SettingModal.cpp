@@ -98,7 +98,7 @@ void SettingModal::GiveUp() {
         Loggeer::ErrorLog("SettingModal: no confirm dialog to ask before giving the stage up");
         return;
     }
-    if (eng::Text* m = confirm->message.Get()) m->text = Localize::GetText("SETTING_GIVE_UP");
+    if (eng::Text* m = confirm->message.Get()) m->text = Localize::GetText("SETTING_GIVE_UP_CONFIRM");
     confirm->ChangeButton(true);
     confirm->Open();
     eng::Handle<ConfirmModal> dialog = eng::HandleOf(confirm);

@@ -54,7 +54,7 @@ TEST(Flows_Home, ANewPlayerClearsStageOneComesHomeToTheRewardsAndGoesOnToStageTw
     device.Run(kInfoUp);
     device.Tap(kInfoUp + 1, "okButton");
     device.Run(kStoryUp);
-    device.Tap(kStoryUp + 1, "Next");
+    device.Tap(kStoryUp + 1, "SkipButton");
     int frame = kPuzzleUp + 200;
     device.Run(frame);
     ASSERT_EQ(device.Scene(), "PUZZLE");

@@ -10,6 +10,7 @@ using namespace flow;
 
 constexpr int kTitleTap = 600;
 constexpr int kChoiceUp = 850;
+constexpr int kChoiceReady = kChoiceUp + 40;
 constexpr int kInfoUp = 1000;
 // The first story's title card has gone and its first line is up.
 constexpr int kFirstLine = 1700;
@@ -21,7 +22,10 @@ TEST(Flows_Story, ANewPlayerTapsThroughTheFirstStoryAndReachesTheFirstStage) {
     device.Tap(kTitleTap, 540, 960);
     device.Run(kChoiceUp);
     ASSERT_EQ(device.Scene(), "LOGIN");
-    device.Tap(kChoiceUp + 1, "btn2");
+    device.Tap(kChoiceUp + 1, "TermsItem");
+    device.Tap(kChoiceUp + 5, "PrivacyItem");
+    device.Tap(kChoiceUp + 9, "AcceptButton");
+    device.Tap(kChoiceReady, "btn2");
     device.Run(kInfoUp);
     device.Tap(kInfoUp + 1, "okButton");
 

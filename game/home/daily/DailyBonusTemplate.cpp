@@ -1,5 +1,6 @@
 // The daily bonus layout: a window with three cards side by side and the messages; a card is a
 // face (picture, name, amount) under a lacquered back that fades as the card turns.
+#include "foundation/tables/Localize.h"
 #include "home/HomeUi.h"
 #include "home/daily/DailyBonusModal.h"
 #include "ui/CanvasGroup.h"

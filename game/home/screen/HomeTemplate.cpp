@@ -157,7 +157,8 @@ void BuildTop(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
         ShellUi::Picture(world, &toggleBack->gameObject(), "Checkmark", "Home/check_mark", {0, -4}, {64, 64});
     toggle->checkmark = tick->gameObject().handle();
     ui->debug.toggle = eng::HandleOf(toggle);
-    ui->debug.button = eng::HandleOf(HomeUi::Button(world, debug, "DebugButton", Localize::GetText("DEBUG_BUTTON"), {120, 0}, {130, 70}, 28));
+    ui->debug.button = eng::HandleOf(
+        HomeUi::Button(world, debug, "DebugButton", Localize::GetText("DEBUG_BUTTON"), {120, 0}, {130, 70}, 28));
 }
 
 HomeLevelUnlock* BuildLevelUnlock(eng::World& world, eng::Object* canvas) {

@@ -1,9 +1,9 @@
 #include "home/settings/BegginingModal.h"
 
 #include "foundation/save/UserData.h"
-#include "foundation/tables/Localize.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "home/HomeUi.h"
 #include "platform/Device.h"
 #include "platform/Settings.h"

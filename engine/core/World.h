@@ -21,6 +21,8 @@ public:
     static void Register(const std::string& name, TemplateBuilder builder);
     static bool Has(const std::string& name);
     static const TemplateBuilder* Find(const std::string& name);
+    // Forgets every template (a new run, a test).
+    static void Clear();
 };
 
 // The live scene: every object, the frame phases, routines and deferred destruction.

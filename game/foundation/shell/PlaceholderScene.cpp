@@ -27,22 +27,20 @@ constexpr float kPanelBorder = 90;
 
 struct ScreenInfo {
     SceneName name;
-    const char* templateName;
     const char* hint;
 };
 
-constexpr const char* kStartDialog = "PuzzleStartModal";
-
-// Names follow the real screens, so a later screen replaces its stand-in by registering again.
+// Registered under the real screens' template names, so a later screen replaces its stand-in by
+// registering again.
 constexpr std::array<ScreenInfo, 8> kScreens{{
-    {SceneName::TITLE, "TitleScene", "Tap to start"},
-    {SceneName::LOGIN, "LoginScene", "Tap to log in"},
-    {SceneName::HOME, "HomeScene", "Where to?"},
-    {SceneName::PUZZLE, "PuzzleScene", "The puzzle comes here"},
-    {SceneName::ADV, "ADVScene", "The story comes here"},
-    {SceneName::RANKING, "RankingScene", "The ranking comes here"},
-    {SceneName::ALBUM, "AlbumScene", "The album comes here"},
-    {SceneName::SHOP, "ShopScene", "The shop comes here"},
+    {SceneName::TITLE, "Tap to start"},
+    {SceneName::LOGIN, "Tap to log in"},
+    {SceneName::HOME, "Where to?"},
+    {SceneName::PUZZLE, "The puzzle comes here"},
+    {SceneName::ADV, "The story comes here"},
+    {SceneName::RANKING, "The ranking comes here"},
+    {SceneName::ALBUM, "The album comes here"},
+    {SceneName::SHOP, "The shop comes here"},
 }};
 
 void GoTo(SceneName name) {
@@ -59,12 +57,13 @@ void LeaveStory() {
         manager->SetScene(SceneName::HOME, SceneName::NONE);
 }
 
-// The start dialog of the next stage, when a screen has registered its template; it lies over
+// The start dialog of the next stage, when the layer above has named its template; it lies over
 // the whole screen on a canvas of its own.
 eng::Handle<ModalBase> AddStartDialog(eng::World& world, eng::Object* root) {
-    if (!eng::Templates::Has(kStartDialog)) return {};
+    const std::string& name = PlaceholderScene::homePlayDialog;
+    if (name.empty() || !eng::Templates::Has(name)) return {};
     eng::Object* canvas = ShellUi::CanvasRoot(world, root, "DialogCanvas", "UI", 30);
-    eng::Object* dialog = world.Instantiate(kStartDialog, canvas);
+    eng::Object* dialog = world.Instantiate(name, canvas);
     ModalBase* modal = dialog ? dialog->GetComponent<ModalBase>() : nullptr;
     return modal ? eng::HandleOf(modal) : eng::Handle<ModalBase>();
 }
@@ -98,7 +97,7 @@ void AddHomeButtons(eng::World& world, eng::Object* panel, eng::Handle<ModalBase
 }
 
 eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInfo& info) {
-    eng::Object* root = ShellUi::CanvasRoot(world, parent, info.templateName, "Default", 0);
+    eng::Object* root = ShellUi::CanvasRoot(world, parent, SceneTemplate(info.name), "Default", 0);
     auto* scene = root->AddComponent<PlaceholderScene>();
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
 
@@ -137,7 +136,7 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
 
 void RegisterPlaceholderScenes() {
     for (const ScreenInfo& info : kScreens)
-        eng::Templates::Register(info.templateName, [info](eng::World& world, eng::Object* parent) {
+        eng::Templates::Register(SceneTemplate(info.name), [info](eng::World& world, eng::Object* parent) {
             return BuildScreen(world, parent, info);
         });
 }

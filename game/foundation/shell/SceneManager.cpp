@@ -12,10 +12,6 @@
 #include "platform/Random.h"
 #include "render/Sprite.h"
 
-namespace {
-const std::string kNoTemplate;
-}  // namespace
-
 void SceneManager::Start() {
     // The fixed step already runs at Config::FRAME_RATE; there is no other rate to set.
     StartRoutine(StartUp());
@@ -31,25 +27,10 @@ eng::Routine SceneManager::StartUp() {
     SetScene(startSceneName, SceneName::NONE);
 }
 
-const std::string& SceneManager::TemplateOf(SceneName name) const {
-    switch (name) {
-        case SceneName::TITLE: return titleScene;
-        case SceneName::HOME: return homeScene;
-        case SceneName::PUZZLE: return pazzleScene;
-        case SceneName::ADV: return ADVScene;
-        case SceneName::RANKING: return rankingScene;
-        case SceneName::ALBUM: return albumScene;
-        case SceneName::SHOP: return shopScene;
-        case SceneName::LOGIN: return loginScene;
-        case SceneName::NONE: break;
-    }
-    return kNoTemplate;
-}
-
 void SceneManager::SetScene(SceneName next, SceneName after) {
     if (isSceneLoading) return;
     // Refused before the flag is set: a change that cannot create its screen would lock the game.
-    const std::string& name = TemplateOf(next);
+    const std::string name = SceneTemplate(next);
     if (name.empty() || !eng::Templates::Has(name)) {
         Loggeer::ErrorLog(std::string("SetScene: no screen template for ") + ToString(next));
         return;
@@ -115,7 +96,7 @@ eng::Routine SceneManager::ChangeSteps(bool& failed) {
         co_await eng::NextFrame();
     }
 
-    eng::Object* screen = world().Instantiate(TemplateOf(currentSceneName), sceneRoot.Get());
+    eng::Object* screen = world().Instantiate(SceneTemplate(currentSceneName), sceneRoot.Get());
     if (!screen) {
         Loggeer::ErrorLog(std::string("screen change: the template of ") + ToString(currentSceneName) +
                           " made no object");

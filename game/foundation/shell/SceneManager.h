@@ -25,16 +25,8 @@ public:
     static constexpr double kStartUpSeconds = 2.0;
     static constexpr double kNetworkCheckSeconds = 0.05;
 
+    // The screens' templates are SceneTemplate(name) (SceneName.h), not fields of their own.
     eng::Handle<eng::Object> sceneRoot;
-    // Screen template names, one per SceneName.
-    std::string titleScene;
-    std::string pazzleScene;
-    std::string ADVScene;
-    std::string homeScene;
-    std::string rankingScene;
-    std::string albumScene;
-    std::string shopScene;
-    std::string loginScene;
     eng::Handle<ConfirmModal> confirmModal;
     // The toast text widget plugs in here; until it does, a toast shows nothing.
     std::function<void(const std::string&)> popupText;
@@ -65,9 +57,6 @@ public:
     void SetNextScene() { SetScene(nextSceneName, SceneName::NONE); }
     void SetstandbyScreen(bool display);
     void PopupCoroutine(const std::string& text);
-
-    // The template registered for a screen, or "" (NONE, or a field left empty).
-    const std::string& TemplateOf(SceneName name) const;
 
     eng::Routine StartUp();
 

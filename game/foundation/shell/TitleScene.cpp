@@ -93,7 +93,7 @@ constexpr eng::Vec2 kPromptSize{720, 150};
 constexpr int kNoiseBands = 14;
 
 eng::Object* BuildTitle(eng::World& world, eng::Object* parent) {
-    eng::Object* root = ShellUi::CanvasRoot(world, parent, "TitleScene", "Default", 0);
+    eng::Object* root = ShellUi::CanvasRoot(world, parent, SceneTemplate(SceneName::TITLE), "Default", 0);
     auto* scene = root->AddComponent<TitleScene>();
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
     // The title keeps its own artwork: no stage background is put in.
@@ -115,4 +115,4 @@ eng::Object* BuildTitle(eng::World& world, eng::Object* parent) {
 
 }  // namespace
 
-void RegisterTitleScene() { eng::Templates::Register("TitleScene", BuildTitle); }
+void RegisterTitleScene() { eng::Templates::Register(SceneTemplate(SceneName::TITLE), BuildTitle); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/save/UserData.h"
+#include "foundation/shell/PlaceholderScene.h"
 #include "foundation/tables/Item.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
@@ -110,7 +111,10 @@ PuzzleStartModal* BuildPuzzleStartModal(eng::World& world, eng::Object* canvas) 
 }
 
 void RegisterPuzzleStartModalTemplate() {
-    eng::Templates::Register("PuzzleStartModal", [](eng::World& world, eng::Object* parent) -> eng::Object* {
+    const std::string name = "PuzzleStartModal";
+    eng::Templates::Register(name, [](eng::World& world, eng::Object* parent) -> eng::Object* {
         return &BuildPuzzleStartModal(world, parent)->gameObject();
     });
+    // Until the home screen comes, its stand-in's PLAY opens this dialog.
+    PlaceholderScene::homePlayDialog = name;
 }

@@ -60,10 +60,14 @@ private:
 
 bool gFailNextStart = false;
 
-void RegisterProbes() {
+// Under the screens' own template names, in place of the shell's stand-ins; `except` stays
+// without a template.
+void RegisterProbes(std::set<SceneName> except = {}) {
     for (int v = 1; v <= 8; ++v) {
-        std::string who = ToString(static_cast<SceneName>(v));
-        eng::Templates::Register("Probe/" + who, [who](eng::World& world, eng::Object* parent) {
+        auto name = static_cast<SceneName>(v);
+        if (except.count(name)) continue;
+        std::string who = ToString(name);
+        eng::Templates::Register(SceneTemplate(name), [who](eng::World& world, eng::Object* parent) {
             eng::Object* o = world.CreateObject("Probe" + who, parent);
             auto* p = o->AddComponent<Probe>();
             p->who = who;
@@ -95,14 +99,6 @@ struct Foundation_SceneManager : ::testing::Test {
         RegisterShellTemplates();
         RegisterProbes();
         manager = world->Instantiate("SceneManager")->GetComponent<SceneManager>();
-        manager->titleScene = "Probe/TITLE";
-        manager->homeScene = "Probe/HOME";
-        manager->pazzleScene = "Probe/PUZZLE";
-        manager->ADVScene = "Probe/ADV";
-        manager->rankingScene = "Probe/RANKING";
-        manager->albumScene = "Probe/ALBUM";
-        manager->shopScene = "Probe/SHOP";
-        manager->loginScene = "Probe/LOGIN";
     }
     void TearDown() override {
         world.reset();
@@ -301,8 +297,8 @@ TEST_F(Foundation_SceneManager, CallDuringTheFadeIsDroppedAndTheChangeFinishes) 
 
 TEST_F(Foundation_SceneManager, ScreenWithoutTemplateIsRefusedAndDoesNotLock) {
     Boot();
-    manager->rankingScene = "";
-    manager->albumScene = "NoSuchTemplate";
+    eng::Templates::Clear();
+    RegisterProbes({SceneName::RANKING, SceneName::ALBUM});
     for (SceneName refused : {SceneName::RANKING, SceneName::ALBUM, SceneName::NONE}) {
         errors.clear();
         manager->SetScene(refused, SceneName::NONE);

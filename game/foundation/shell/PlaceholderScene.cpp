@@ -9,14 +9,13 @@
 #include "foundation/support/Loggeer.h"
 #include "foundation/ui/ModalBase.h"
 #include "foundation/ui/ShellUi.h"
-#include "input/Input.h"
 
 eng::Routine PlaceholderScene::SceneStart() { co_await eng::NextFrame(); }
 
 eng::Routine PlaceholderScene::SceneEnd() { co_await eng::NextFrame(); }
 
-void PlaceholderScene::Update() {
-    if (!isInit || tapScene == SceneName::NONE || !eng::Input::GetPointerDown()) return;
+void PlaceholderScene::OnTap() {
+    if (!isInit || tapScene == SceneName::NONE) return;
     if (SceneManager* manager = SceneManager::Instance()) manager->SetScene(tapScene, SceneName::NONE);
 }
 
@@ -128,6 +127,12 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
         default:
             ShellUi::TextButton(world, root, "GoHOME", "HOME", {0, 560}, {420, 130}, [] { GoTo(SceneName::HOME); });
             break;
+    }
+    if (scene->tapScene != SceneName::NONE) {
+        eng::Handle<PlaceholderScene> self = eng::HandleOf(scene);
+        ShellUi::TapArea(world, root)->onPointerDown.AddListener([self](eng::Vec2) {
+            if (PlaceholderScene* s = self.Get()) s->OnTap();
+        });
     }
     return root;
 }

@@ -20,7 +20,8 @@ public:
 
     eng::Routine SceneStart() override;
     eng::Routine SceneEnd() override;
-    void Update() override;
+    // A press on the screen's tap area (the screens with a tapScene carry one).
+    void OnTap();
 };
 
 // The placeholder screen templates, one per SceneName, under SceneTemplate(name).

@@ -8,6 +8,7 @@
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
+#include "ui/PointerArea.h"
 #include "ui/Text.h"
 
 // Small builders for the shell's templates. Positions are canvas units relative to the
@@ -36,6 +37,9 @@ eng::Image* Fill(eng::World& world, eng::Object* parent, const std::string& name
                  eng::Vec2 size, bool raycast = false);
 eng::Text* Label(eng::World& world, eng::Object* parent, const std::string& name, const std::string& text,
                  eng::Vec2 pos, eng::Vec2 size, int fontSize, eng::Color color = kInk);
+// A full-screen target that draws nothing, for a screen that a tap anywhere leads on. Add it last:
+// it lies over the screen's own pictures and texts and under every dialog and overlay above.
+eng::PointerArea* TapArea(eng::World& world, eng::Object* parent);
 // A panel-picture button with a centred caption.
 eng::Button* TextButton(eng::World& world, eng::Object* parent, const std::string& name, const std::string& caption,
                         eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick);

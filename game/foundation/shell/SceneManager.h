@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,23 @@ public:
     eng::Routine StartUp();
 
 private:
-    eng::Routine ChangeScene();
-    eng::Routine ChangeSteps(bool& failed);
+    // A change runs in stages, each a routine of the manager; between them the old screen's
+    // SceneEnd and the new one's SceneStart run as routines of those screens, so they end with
+    // them. A stage is started after the screen's routine it waits for, and routines resume in
+    // start order, so it goes on in the very frame that routine ended.
+    eng::Routine ChangeStage(eng::Routine stage);
+    void NextStage(eng::Routine stage);
+    eng::RoutineHandle RunOnScreen(SceneBase& screen, eng::Routine step, const std::shared_ptr<bool>& failed);
+    // Cover in, the loading label, the old screen's tear-down started.
+    eng::Routine CoverIn();
+    // The old screen gone, a frame later the new one built.
+    eng::Routine TearDown(eng::RoutineHandle end, std::shared_ptr<bool> failed);
+    // The new screen created and its set-up started.
+    void Build();
+    // Loading label off, cover out, Initialize.
+    eng::Routine Reveal(eng::RoutineHandle start, std::shared_ptr<bool> failed);
+    // A change that cannot go on: the overlays go and the next change may come.
+    void AbortChange();
     eng::Routine NetworkWatcher();
     void HideOverlays();
 

@@ -28,7 +28,8 @@ struct Foundation_PlaceholderScene : ::testing::Test {
         RegisterShellTemplates();
         manager = world->Instantiate("SceneManager")->GetComponent<SceneManager>();
         manager->startSceneName = SceneName::LOGIN;
-        ASSERT_TRUE(frames::StepUntil(*world, [&] { return Settled(SceneName::LOGIN); }, 600));
+        ASSERT_TRUE(frames::StepUntil(
+            *world, [&] { return Settled(SceneName::LOGIN); }, 600));
     }
     void TearDown() override {
         world.reset();

@@ -35,11 +35,12 @@ class Probe : public SceneBase {
 public:
     std::string who;
     int endFrames = 2;
+    int startFrames = 1;
     bool failStart = false;
 
     eng::Routine SceneStart() override {
         Note("start");
-        co_await eng::NextFrame();
+        co_await eng::WaitFrames(startFrames);
         if (failStart) throw std::runtime_error("broken screen");
         Note("started");
     }
@@ -59,6 +60,7 @@ private:
 };
 
 bool gFailNextStart = false;
+int gNextStartFrames = 1;
 
 // Under the screens' own template names, in place of the shell's stand-ins; `except` stays
 // without a template.
@@ -72,6 +74,7 @@ void RegisterProbes(std::set<SceneName> except = {}) {
             auto* p = o->AddComponent<Probe>();
             p->who = who;
             p->failStart = std::exchange(gFailNextStart, false);
+            p->startFrames = std::exchange(gNextStartFrames, 1);
             return o;
         });
     }
@@ -321,6 +324,35 @@ TEST_F(Foundation_SceneManager, ChangeThatFailsMidwayHidesItsOverlaysAndClearsTh
     EXPECT_EQ(CoversShown(), 0);
     EXPECT_FALSE(manager->NowLoadingObj->activeSelf());
     EXPECT_EQ(Find("SHOP", "init"), nullptr);
+
+    manager->SetScene(SceneName::HOME, SceneName::NONE);
+    ASSERT_TRUE(FinishChange());
+    EXPECT_EQ(manager->currentScene->sceneName, SceneName::HOME);
+}
+
+TEST_F(Foundation_SceneManager, AScreenDestroyedDuringItsTearDownOrSetUpStopsItAndTheChangeStillEnds) {
+    Boot();
+    auto* title = dynamic_cast<Probe*>(manager->currentScene.Get());
+    ASSERT_NE(title, nullptr);
+    title->endFrames = 30;
+    manager->SetScene(SceneName::HOME, SceneName::NONE);
+    for (int i = 0; i < 400 && !Find("TITLE", "end"); ++i) world->Step();
+    world->Destroy(&title->gameObject());
+    ASSERT_TRUE(FinishChange());
+    EXPECT_EQ(Find("TITLE", "ended"), nullptr) << "the tear-down ended with its screen";
+    EXPECT_NE(Find("HOME", "init"), nullptr);
+
+    gEvents.clear();
+    gNextStartFrames = 30;
+    manager->SetScene(SceneName::SHOP, SceneName::NONE);
+    for (int i = 0; i < 400 && !Find("SHOP", "start"); ++i) world->Step();
+    world->Destroy(&manager->currentScene->gameObject());
+    ASSERT_TRUE(FinishChange());
+    EXPECT_EQ(Find("SHOP", "started"), nullptr) << "the set-up ended with its screen";
+    EXPECT_EQ(Find("SHOP", "init"), nullptr);
+    EXPECT_FALSE(manager->currentScene);
+    EXPECT_EQ(CoversShown(), 0);
+    EXPECT_FALSE(manager->NowLoadingObj->activeSelf());
 
     manager->SetScene(SceneName::HOME, SceneName::NONE);
     ASSERT_TRUE(FinishChange());

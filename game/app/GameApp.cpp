@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/RunState.h"
 #include "backend/GS2Client.h"
 #include "backend/GS2DataBank.h"
 #include "backend/LoginScene.h"
@@ -190,10 +191,16 @@ SceneManager* GameApp::BuildGame(eng::World& world) {
 }
 
 int GameApp::Run(const GameOptions& options) {
-    if (!LoadSettings(options)) return kExitUsage;
+    // Whatever an earlier run in this process left goes first, then what this one leaves.
+    RunState::Reset();
+    int code = kExitUsage;
+    if (LoadSettings(options)) code = RunEngine(options);
+    RunState::Reset();
+    return code;
+}
+
+int GameApp::RunEngine(const GameOptions& options) {
     SeedGenerators();
-    // The save store follows the data folder these settings name.
-    SaveData::Reset();
 
     eng::EngineOptions engineOptions;
     engineOptions.headless = options.headless;

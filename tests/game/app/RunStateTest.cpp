@@ -76,10 +76,11 @@ TEST_F(App_RunState, ResetForgetsWhatARunLeft) {
     eng::World::SetCurrent(&world);
     eng::Templates::Register("Left", [](eng::World& w, eng::Object* parent) { return w.CreateObject("Left", parent); });
     eng::Input::PointerDown({10, 10});
-    Stage::LoadFromCsv("stageID,stageNameKey,puzzleDataFile,generateDataKey,turnLimit,starBorder,bgm_file,"
-                       "backGroundFile,charaAnimKey,clearRewardKey,ADVFileName\n"
-                       "777,A,stage_777,g,10,100,b,bg,c,,\n",
-                       "StageData.csv");
+    Stage::LoadFromCsv(
+        "stageID,stageNameKey,puzzleDataFile,generateDataKey,turnLimit,starBorder,bgm_file,"
+        "backGroundFile,charaAnimKey,clearRewardKey,ADVFileName\n"
+        "777,A,stage_777,g,10,100,b,bg,c,,\n",
+        "StageData.csv");
     UserData::InitializeUserData();
     SaveData::SetString("left", "over");
     Loggeer::DebugLog("left over");

@@ -8,6 +8,7 @@
 
 #include "FrameDriver.h"
 #include "app/GameApp.h"
+#include "app/RunState.h"
 #include "audio/Audio.h"
 #include "backend/GS2Client.h"
 #include "backend/LoginScene.h"
@@ -32,7 +33,6 @@ protected:
         settings.Set("backendLatencyFrames", 2);
         save.device().SetLanguage("ja");
         eng::Audio::Init(true);
-        GameApp::RegisterTemplates();
     }
     void TearDown() override {
         Shutdown();
@@ -46,6 +46,7 @@ protected:
     void Boot(std::function<void(gamebackend::Client&)> beforeLogin = {}, bool untilShown = true) {
         Shutdown();
         save.Restart();
+        GameApp::RegisterTemplates();
         world = std::make_unique<eng::World>();
         eng::World::SetCurrent(world.get());
         manager = GameApp::BuildGame(*world);
@@ -58,12 +59,11 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return Login() && !(untilShown && manager->isSceneLoading); }))
             << "the login screen comes up";
     }
+    // The run ends as the game's does: its world goes, then the run-wide state.
     void Shutdown() {
         world.reset();
-        eng::World::SetCurrent(nullptr);
         manager = nullptr;
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
+        RunState::Reset();
     }
 
     LoginScene* Login() const {

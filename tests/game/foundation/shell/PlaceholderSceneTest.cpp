@@ -4,6 +4,7 @@
 
 #include "FrameDriver.h"
 #include "SaveSandbox.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/shell/PlaceholderScene.h"
 #include "foundation/shell/SceneManager.h"
@@ -22,8 +23,6 @@ struct Foundation_PlaceholderScene : ::testing::Test {
 
     void SetUp() override {
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
         RegisterConfirmModalTemplate();
         RegisterShellTemplates();
         manager = world->Instantiate("SceneManager")->GetComponent<SceneManager>();
@@ -33,8 +32,7 @@ struct Foundation_PlaceholderScene : ::testing::Test {
     }
     void TearDown() override {
         world.reset();
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
+        RunState::Reset();
     }
 
     bool Settled(SceneName name) const {

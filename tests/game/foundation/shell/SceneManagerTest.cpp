@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RunState.h"
 #include "audio/Audio.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -87,6 +88,7 @@ struct Foundation_SceneManager : ::testing::Test {
     std::vector<std::string> errors;
 
     void SetUp() override {
+        RunState::Reset();
         gEvents.clear();
         eng::SetCurrentDevice(&device);
         eng::Log::SetQuiet(true);
@@ -94,9 +96,6 @@ struct Foundation_SceneManager : ::testing::Test {
             if (level == eng::LogLevel::Error) errors.push_back(text);
         });
         eng::CosmeticRng().Seed(20240601);
-        // The save store and the record follow this test's data folder.
-        SaveData::Reset();
-        UserData::ResetForTest();
         world = std::make_unique<eng::World>();
         eng::World::SetCurrent(world.get());
         RegisterShellTemplates();
@@ -105,8 +104,7 @@ struct Foundation_SceneManager : ::testing::Test {
     }
     void TearDown() override {
         world.reset();
-        SaveData::Reset();
-        UserData::ResetForTest();
+        RunState::Reset();
         eng::Log::SetSink({});
         eng::Log::SetQuiet(false);
         eng::SetCurrentDevice(nullptr);

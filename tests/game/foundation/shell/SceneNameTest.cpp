@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/shell/SceneName.h"
 #include "foundation/shell/ShellTemplates.h"
@@ -16,7 +17,7 @@ TEST(Foundation_SceneName, NamesRoundTripAndUnknownIsNone) {
 }
 
 TEST(Foundation_SceneName, EveryScreenHasItsOwnTemplateAndTheShellRegistersAStandInForEach) {
-    eng::Templates::Clear();
+    RunState::Reset();
     RegisterShellTemplates();
     std::set<std::string> seen;
     for (int v = 1; v <= 8; ++v) {
@@ -27,5 +28,5 @@ TEST(Foundation_SceneName, EveryScreenHasItsOwnTemplateAndTheShellRegistersAStan
         EXPECT_TRUE(eng::Templates::Has(name)) << name;
     }
     EXPECT_STREQ(SceneTemplate(SceneName::NONE), "");
-    eng::Templates::Clear();
+    RunState::Reset();
 }

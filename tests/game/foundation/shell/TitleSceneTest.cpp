@@ -4,6 +4,7 @@
 
 #include "FrameDriver.h"
 #include "SaveSandbox.h"
+#include "app/RunState.h"
 #include "audio/Audio.h"
 #include "core/World.h"
 #include "foundation/save/UserData.h"
@@ -25,7 +26,6 @@ struct Foundation_TitleScene : ::testing::Test {
     void SetUp() override {
         eng::World::SetCurrent(world.get());
         eng::Audio::Init(true);
-        eng::Input::Reset();
         RegisterShellTemplates();
         RegisterTitleScene();
         RegisterSoundTemplates();
@@ -39,7 +39,7 @@ struct Foundation_TitleScene : ::testing::Test {
     }
     void TearDown() override {
         world.reset();
-        eng::Input::Reset();
+        RunState::Reset();
     }
 
     TitleScene* Title() const {

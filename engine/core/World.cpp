@@ -30,6 +30,8 @@ const TemplateBuilder* Templates::Find(const std::string& name) {
     return it == Registry().end() ? nullptr : &it->second;
 }
 
+void Templates::Clear() { Registry().clear(); }
+
 World::World() {
     if (!gCurrent) gCurrent = this;
 }

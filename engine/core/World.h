@@ -23,6 +23,8 @@ public:
     static const TemplateBuilder* Find(const std::string& name);
     // Every registered name, sorted.
     static std::vector<std::string> Names();
+    // Forgets every template (a new run, a test).
+    static void Clear();
 };
 
 // The live scene: every object, the frame phases, routines and deferred destruction.

@@ -8,6 +8,7 @@
 #include "render/SpriteRenderer.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
 #include "ui/Image.h"
 #include "ui/RectMask2D.h"
 #include "ui/ScrollRect.h"
@@ -88,6 +89,9 @@ private:
             items.push_back(item);
         } else if (dynamic_cast<Text*>(c)) {
             item.kind = DrawItem::Kind::Text;
+            items.push_back(item);
+        } else if (dynamic_cast<Graphic*>(c)) {
+            item.kind = DrawItem::Kind::Area;
             items.push_back(item);
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
             item.kind = DrawItem::Kind::Sprite;

@@ -13,7 +13,8 @@ class World;
 // One thing to draw, in back-to-front order. Built fresh for every drawn frame and every hit
 // test, so drawing and hit testing always agree on what is on top.
 struct DrawItem {
-    enum class Kind { Image, Text, Sprite, Custom };
+    // Area: a raycast target that draws nothing (ui/PointerArea.h).
+    enum class Kind { Image, Text, Sprite, Custom, Area };
     Kind kind;
     Component* component;
     Object* object;

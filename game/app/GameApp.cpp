@@ -1,9 +1,13 @@
 #include "app/GameApp.h"
 
+#include <signal.h>
+
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 
+#include "app/RunState.h"
 #include "backend/GS2Client.h"
 #include "backend/GS2DataBank.h"
 #include "backend/LoginScene.h"
@@ -71,6 +75,43 @@ void SeedGenerators() {
     eng::CosmeticRng().Seed(seed == 0 ? 0 : seed ^ 0x9e3779b97f4a7c15ull);
     Loggeer::DebugLog("seed " + std::to_string(eng::GameRng().seed()));
 }
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+void OnQuitSignal(int signal) { gQuitSignal = signal; }
+
+// For one run, SIGINT and SIGTERM ask the game to quit as closing its window does: the quit save
+// runs, then the game exits. A second one while quitting ends the process at once. Installed
+// before the engine starts, so SDL leaves them in place; the earlier handlers come back after.
+class QuitSignals {
+public:
+    QuitSignals() {
+        gQuitSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~QuitSignals() {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+    // Once a frame: a signal that came asks the engine to quit after this frame.
+    static void Check(eng::Engine& engine) {
+        if (gQuitSignal == 0 || engine.quitRequested()) return;
+        Loggeer::DebugLog(gQuitSignal == SIGINT ? "SIGINT: quitting" : "SIGTERM: quitting");
+        engine.RequestQuit();
+    }
+
+private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
 
 bool WriteDump(eng::World& world, const std::string& file) {
     std::string text = GameApp::Dump(world).dump(2) + "\n";
@@ -196,11 +237,18 @@ SceneManager* GameApp::BuildGame(eng::World& world) {
 }
 
 int GameApp::Run(const GameOptions& options) {
-    if (!LoadSettings(options)) return kExitUsage;
-    SeedGenerators();
-    // The save store follows the data folder these settings name.
-    SaveData::Reset();
+    // Whatever an earlier run in this process left goes first, then what this one leaves.
+    RunState::Reset();
+    int code = kExitUsage;
+    if (LoadSettings(options)) code = RunEngine(options);
+    RunState::Reset();
+    return code;
+}
 
+int GameApp::RunEngine(const GameOptions& options) {
+    SeedGenerators();
+
+    QuitSignals signals;
     eng::EngineOptions engineOptions;
     engineOptions.headless = options.headless;
     engineOptions.frames = options.frames;
@@ -219,7 +267,7 @@ int GameApp::Run(const GameOptions& options) {
     if (options.scene != SceneName::NONE) manager->startSceneName = options.scene;
     manager->startStageID = options.stage;
 
-    int code = engine.Run();
+    int code = engine.Run([&engine] { QuitSignals::Check(engine); });
     if (!options.dumpFile.empty() && !WriteDump(world, options.dumpFile) && code == 0) code = kExitFailure;
     return code;
 }

@@ -185,7 +185,7 @@ constexpr eng::Vec2 kPlateSize{840, 130};
 constexpr int kStatusOrder = 410;
 
 eng::Object* BuildLoginScene(eng::World& world, eng::Object* parent) {
-    eng::Object* root = ShellUi::CanvasRoot(world, parent, "LoginScene", "Default", 0);
+    eng::Object* root = ShellUi::CanvasRoot(world, parent, SceneTemplate(SceneName::LOGIN), "Default", 0);
     auto* scene = root->AddComponent<LoginScene>();
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
     // The title's artwork, so the login reads as the title's second half.
@@ -212,5 +212,5 @@ eng::Object* BuildLoginScene(eng::World& world, eng::Object* parent) {
 
 void RegisterLoginScene() {
     RegisterSettingTakeOverTemplate();
-    eng::Templates::Register("LoginScene", BuildLoginScene);
+    eng::Templates::Register(SceneTemplate(SceneName::LOGIN), BuildLoginScene);
 }

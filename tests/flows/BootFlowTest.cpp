@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,13 +69,6 @@ TEST(Flows_Boot, BrokenFilesInTheDataFolderStillLeadToTheTitle) {
         EXPECT_EQ(dump.value("scene", ""), "TITLE") << name;
         EXPECT_TRUE(dump.contains("player")) << name << ": a new record was made";
     }
-}
-
-int RunGame(const std::string& args, const TempDir& dir) {
-    std::string cmd =
-        std::string(PUZZLE_GAME_EXE) + " " + args + " >" + (dir / "stdout.txt") + " 2>" + (dir / "stderr.txt");
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(Flows_Boot, TheExecutableEndsOnTheTitleAndRefusesAnUnknownSetting) {

@@ -10,14 +10,13 @@
 #include "foundation/tables/Localize.h"
 #include "foundation/ui/ModalBase.h"
 #include "foundation/ui/ShellUi.h"
-#include "input/Input.h"
 
 eng::Routine PlaceholderScene::SceneStart() { co_await eng::NextFrame(); }
 
 eng::Routine PlaceholderScene::SceneEnd() { co_await eng::NextFrame(); }
 
-void PlaceholderScene::Update() {
-    if (!isInit || tapScene == SceneName::NONE || !eng::Input::GetPointerDown()) return;
+void PlaceholderScene::OnTap() {
+    if (!isInit || tapScene == SceneName::NONE) return;
     if (SceneManager* manager = SceneManager::Instance()) manager->SetScene(tapScene, SceneName::NONE);
 }
 
@@ -28,24 +27,22 @@ constexpr float kPanelBorder = 90;
 
 struct ScreenInfo {
     SceneName name;
-    const char* templateName;
     // Localisation keys of the screen's name and of the line under it.
     const char* titleKey;
     const char* hintKey;
 };
 
-constexpr const char* kStartDialog = "PuzzleStartModal";
-
-// Names follow the real screens, so a later screen replaces its stand-in by registering again.
+// Registered under the real screens' template names, so a later screen replaces its stand-in by
+// registering again.
 constexpr std::array<ScreenInfo, 8> kScreens{{
-    {SceneName::TITLE, "TitleScene", "SCREEN_TITLE", "STANDIN_HINT_TITLE"},
-    {SceneName::LOGIN, "LoginScene", "SCREEN_LOGIN", "STANDIN_HINT_LOGIN"},
-    {SceneName::HOME, "HomeScene", "SCREEN_HOME", "STANDIN_HINT_HOME"},
-    {SceneName::PUZZLE, "PuzzleScene", "SCREEN_PUZZLE", "STANDIN_HINT_PUZZLE"},
-    {SceneName::ADV, "ADVScene", "SCREEN_ADV", "STANDIN_HINT_ADV"},
-    {SceneName::RANKING, "RankingScene", "SCREEN_RANKING", "STANDIN_HINT_RANKING"},
-    {SceneName::ALBUM, "AlbumScene", "SCREEN_ALBUM", "STANDIN_HINT_ALBUM"},
-    {SceneName::SHOP, "ShopScene", "SCREEN_SHOP", "STANDIN_HINT_SHOP"},
+    {SceneName::TITLE, "SCREEN_TITLE", "STANDIN_HINT_TITLE"},
+    {SceneName::LOGIN, "SCREEN_LOGIN", "STANDIN_HINT_LOGIN"},
+    {SceneName::HOME, "SCREEN_HOME", "STANDIN_HINT_HOME"},
+    {SceneName::PUZZLE, "SCREEN_PUZZLE", "STANDIN_HINT_PUZZLE"},
+    {SceneName::ADV, "SCREEN_ADV", "STANDIN_HINT_ADV"},
+    {SceneName::RANKING, "SCREEN_RANKING", "STANDIN_HINT_RANKING"},
+    {SceneName::ALBUM, "SCREEN_ALBUM", "STANDIN_HINT_ALBUM"},
+    {SceneName::SHOP, "SCREEN_SHOP", "STANDIN_HINT_SHOP"},
 }};
 
 // A screen's name as the player reads it, from the localisation table.
@@ -69,12 +66,13 @@ void LeaveStory() {
         manager->SetScene(SceneName::HOME, SceneName::NONE);
 }
 
-// The start dialog of the next stage, when a screen has registered its template; it lies over
+// The start dialog of the next stage, when the layer above has named its template; it lies over
 // the whole screen on a canvas of its own.
 eng::Handle<ModalBase> AddStartDialog(eng::World& world, eng::Object* root) {
-    if (!eng::Templates::Has(kStartDialog)) return {};
+    const std::string& name = PlaceholderScene::homePlayDialog;
+    if (name.empty() || !eng::Templates::Has(name)) return {};
     eng::Object* canvas = ShellUi::CanvasRoot(world, root, "DialogCanvas", "UI", 30);
-    eng::Object* dialog = world.Instantiate(kStartDialog, canvas);
+    eng::Object* dialog = world.Instantiate(name, canvas);
     ModalBase* modal = dialog ? dialog->GetComponent<ModalBase>() : nullptr;
     return modal ? eng::HandleOf(modal) : eng::Handle<ModalBase>();
 }
@@ -109,7 +107,7 @@ void AddHomeButtons(eng::World& world, eng::Object* panel, eng::Handle<ModalBase
 }
 
 eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInfo& info) {
-    eng::Object* root = ShellUi::CanvasRoot(world, parent, info.templateName, "Default", 0);
+    eng::Object* root = ShellUi::CanvasRoot(world, parent, SceneTemplate(info.name), "Default", 0);
     auto* scene = root->AddComponent<PlaceholderScene>();
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
 
@@ -145,6 +143,12 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
                                 [] { GoTo(SceneName::HOME); });
             break;
     }
+    if (scene->tapScene != SceneName::NONE) {
+        eng::Handle<PlaceholderScene> self = eng::HandleOf(scene);
+        ShellUi::TapArea(world, root)->onPointerDown.AddListener([self](eng::Vec2) {
+            if (PlaceholderScene* s = self.Get()) s->OnTap();
+        });
+    }
     return root;
 }
 
@@ -152,7 +156,7 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
 
 void RegisterPlaceholderScenes() {
     for (const ScreenInfo& info : kScreens)
-        eng::Templates::Register(info.templateName, [info](eng::World& world, eng::Object* parent) {
+        eng::Templates::Register(SceneTemplate(info.name), [info](eng::World& world, eng::Object* parent) {
             return BuildScreen(world, parent, info);
         });
 }

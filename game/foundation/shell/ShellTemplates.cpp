@@ -100,14 +100,6 @@ eng::Object* BuildSceneManager(eng::World& world, eng::Object* parent) {
     cameraObj->AddComponent<StaticAspect>();
 
     manager->sceneRoot = ShellUi::Node(world, root, "SceneRoot", {0, 0}, {1080, 1920})->handle();
-    manager->titleScene = "TitleScene";
-    manager->pazzleScene = "PuzzleScene";
-    manager->ADVScene = "ADVScene";
-    manager->homeScene = "HomeScene";
-    manager->rankingScene = "RankingScene";
-    manager->albumScene = "AlbumScene";
-    manager->shopScene = "ShopScene";
-    manager->loginScene = "LoginScene";
 
     if (eng::Templates::Has("ConfirmModal")) {
         if (eng::Object* modal = world.Instantiate("ConfirmModal", root))

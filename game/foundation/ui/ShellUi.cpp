@@ -75,6 +75,11 @@ eng::Text* LayoutText(eng::Text* label, const std::string& key) {
     return label;
 }
 
+eng::PointerArea* TapArea(eng::World& world, eng::Object* parent) {
+    return Node(world, parent, "TapArea", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight})
+        ->AddComponent<eng::PointerArea>();
+}
+
 eng::Button* TextButton(eng::World& world, eng::Object* parent, const std::string& name, const std::string& caption,
                         eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick) {
     eng::Image* face = Framed(world, parent, name, "UI/button", pos, size, 48, true);

@@ -98,7 +98,10 @@ eng::Routine PuzzleMain::ReturnHome() {
         Loggeer::ErrorLog("PuzzleMain: no scene manager to go home with");
         co_return;
     }
-    co_await eng::WaitWhile([manager] { return manager && manager->isSceneLoading; });
+    // Built on its own line: g++ 12 destroys a by-value closure in a co_await expression twice,
+    // which released the scene manager's handle once too often.
+    eng::WaitWhile changing([manager] { return manager && manager->isSceneLoading; });
+    co_await changing;
     if (SceneManager* m = manager.Get()) m->SetScene(SceneName::HOME, SceneName::NONE);
 }
 

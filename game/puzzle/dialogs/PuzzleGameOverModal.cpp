@@ -124,7 +124,9 @@ void PuzzleGameOverModal::OnContinueButton() {
 
 eng::Routine PuzzleGameOverModal::RefreshAfterShop() {
     eng::Handle<ModalBase> shop = shopModal;
-    co_await eng::WaitUntil([shop] { return !shop || !shop->gameObject().activeSelf(); });
+    // Built on its own line: g++ 12 destroys a by-value closure in a co_await expression twice.
+    eng::WaitUntil closed([shop] { return !shop || !shop->gameObject().activeSelf(); });
+    co_await closed;
     SetCoinUI();
 }
 

@@ -3,6 +3,8 @@
 // and the round close button on the window's corner.
 #include <string>
 
+#include "foundation/save/UserData.h"
+#include "foundation/shell/PlaceholderScene.h"
 #include "foundation/tables/Item.h"
 #include "foundation/tables/Localize.h"
 #include "foundation/ui/ButtonPushAnimation.h"
@@ -106,7 +108,10 @@ PuzzleStartModal* BuildPuzzleStartModal(eng::World& world, eng::Object* canvas) 
 }
 
 void RegisterPuzzleStartModalTemplate() {
-    eng::Templates::Register("PuzzleStartModal", [](eng::World& world, eng::Object* parent) -> eng::Object* {
+    const std::string name = "PuzzleStartModal";
+    eng::Templates::Register(name, [](eng::World& world, eng::Object* parent) -> eng::Object* {
         return &BuildPuzzleStartModal(world, parent)->gameObject();
     });
+    // Until the home screen comes, its stand-in's PLAY opens this dialog.
+    PlaceholderScene::homePlayDialog = name;
 }

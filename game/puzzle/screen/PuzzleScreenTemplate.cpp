@@ -104,7 +104,7 @@ void BuildButtons(eng::World& world, eng::Object* canvas, PuzzleScene* scene, Pu
 }
 
 eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
-    eng::Object* root = ShellUi::CanvasRoot(world, parent, "PuzzleScene", "Default", 0);
+    eng::Object* root = ShellUi::CanvasRoot(world, parent, SceneTemplate(SceneName::PUZZLE), "Default", 0);
     // First of the screen's components, so its step of the engine runs before the blocks move.
     auto* scene = root->AddComponent<PuzzleScene>();
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
@@ -167,7 +167,7 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
 }  // namespace
 
 void RegisterPuzzleScene() {
-    eng::Templates::Register("PuzzleScene", BuildPuzzleScreen);
+    eng::Templates::Register(SceneTemplate(SceneName::PUZZLE), BuildPuzzleScreen);
     // The home screen carries a start dialog too.
     RegisterPuzzleStartModalTemplate();
 }

@@ -8,6 +8,7 @@
 
 #include "FrameDriver.h"
 #include "app/GameApp.h"
+#include "app/RunState.h"
 #include "audio/Audio.h"
 #include "backend/GS2Client.h"
 #include "backend/LoginScene.h"
@@ -33,7 +34,6 @@ protected:
         settings.Set("backendLatencyFrames", 2);
         save.device().SetLanguage("ja");
         eng::Audio::Init(true);
-        GameApp::RegisterTemplates();
     }
     void TearDown() override {
         Shutdown();
@@ -47,6 +47,7 @@ protected:
     void Boot(std::function<void(gamebackend::Client&)> beforeLogin = {}, bool untilShown = true) {
         Shutdown();
         save.Restart();
+        GameApp::RegisterTemplates();
         world = std::make_unique<eng::World>();
         eng::World::SetCurrent(world.get());
         manager = GameApp::BuildGame(*world);
@@ -74,12 +75,11 @@ protected:
         ModalBase* modal = Login() ? Login()->begginingModal.Get() : nullptr;
         return dynamic_cast<BegginingModal*>(modal);
     }
+    // The run ends as the game's does: its world goes, then the run-wide state.
     void Shutdown() {
         world.reset();
-        eng::World::SetCurrent(nullptr);
         manager = nullptr;
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
+        RunState::Reset();
     }
 
     LoginScene* Login() const {

@@ -96,7 +96,6 @@ TEST_F(Backend_Login, ASecondStartLogsInWithTheStoredAccountAndGoesHome) {
     Tap(Dialog()->okButton);
     ASSERT_EQ(NextScreen(), SceneName::ADV);
 
-    const size_t from = Loggeer::logList.size();
     // Quicker than the fade of the cover that brings the screen in: the change still happens.
     eng::GameSettings().Set("backendLatencyFrames", 0);
     Boot({}, false);
@@ -106,9 +105,10 @@ TEST_F(Backend_Login, ASecondStartLogsInWithTheStoredAccountAndGoesHome) {
     EXPECT_EQ(Calls(Operation::Login), 1u);
     EXPECT_EQ(Record().gs2UserID, id);
     EXPECT_EQ(Record().gs2Passward, password);
+    // A new start's log begins empty.
     bool successFalse = false;
-    for (size_t i = from; i < Loggeer::logList.size(); ++i)
-        successFalse = successFalse || Loggeer::logList[i].find("Login Success False") != std::string::npos;
+    for (const std::string& line : Loggeer::logList)
+        successFalse = successFalse || line.find("Login Success False") != std::string::npos;
     EXPECT_TRUE(successFalse);
 }
 

@@ -1,4 +1,5 @@
 #include "PuzzleFixture.h"
+#include "app/RunState.h"
 
 #include "foundation/save/UserData.h"
 #include "foundation/tables/Block.h"
@@ -60,13 +61,12 @@ constexpr const char* kGeneration =
 }  // namespace
 
 void PuzzleFixture::SetUp() {
+    RunState::Reset();
+    eng::World::SetCurrent(&world);
     Block::LoadFromCsv(kBlocks);
     SlotData::LoadFromCsv(kSlots);
     StageGenerate::LoadFromCsv(kGeneration);
-    UserData::hellStageFlag = false;
-    UserData::debugFrag = false;
     eng::GameRng().Seed(20240601);
-    eng::Input::Reset();
     driver = world.CreateObject("Driver")->AddComponent<PuzzleDriver>();
     main = BuildPuzzleBoard(world, nullptr);
     driver->main = main;
@@ -82,15 +82,7 @@ void PuzzleFixture::SetUp() {
     main->CreateAllSlots();
 }
 
-void PuzzleFixture::TearDown() {
-    eng::Input::Reset();
-    Block::Release();
-    SlotData::Release();
-    StageGenerate::Release();
-    Stage::Release();
-    UserData::hellStageFlag = false;
-    UserData::debugFrag = false;
-}
+void PuzzleFixture::TearDown() { RunState::Reset(); }
 
 int PuzzleFixture::IdOf(char symbol, int x, int y) {
     switch (symbol) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/save/UserData.h"
 #include "foundation/ui/ConfirmModal.h"
@@ -26,18 +27,15 @@ struct Foundation_ConfirmModal : ::testing::Test {
     std::vector<Process> answers;
 
     void SetUp() override {
+        RunState::Reset();
+        eng::World::SetCurrent(&world);
         RegisterConfirmModalTemplate();
         root = world.Instantiate("ConfirmModal");
         ASSERT_NE(root, nullptr);
         modal = root->GetComponent<ConfirmModal>();
         ASSERT_NE(modal, nullptr);
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
     }
-    void TearDown() override {
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
-    }
+    void TearDown() override { RunState::Reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step();
     }

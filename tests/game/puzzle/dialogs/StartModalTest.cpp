@@ -7,6 +7,7 @@
 
 #include "CapturedLog.h"
 #include "FrameDriver.h"
+#include "app/RunState.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_Life.h"
 #include "backend/GS2Data_MainStage.h"
@@ -32,13 +33,9 @@ namespace {
 class Puzzle_StartModal : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
         eng::GameRng().Seed(99);
-        UserData::useHelpItem = {};
-        UserData::hellStageFlag = false;
-        Loggeer::ResetForTest();
         RegisterShellTemplates();
         RegisterPuzzleScene();
         world->CreateObject("UserData")->AddComponent<UserData>();
@@ -56,12 +53,7 @@ protected:
     void TearDown() override {
         backend.reset();
         world.reset();
-        eng::World::SetCurrent(nullptr);
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
-        UserData::useHelpItem = {};
-        UserData::hellStageFlag = false;
-        Stage::Release();
+        RunState::Reset();
     }
 
     void Step(int count = 1) { frames::Step(*world, count); }

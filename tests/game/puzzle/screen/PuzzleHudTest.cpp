@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/support/Loggeer.h"
@@ -21,8 +22,8 @@ namespace {
 class Puzzle_Hud : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(&world);
-        Loggeer::ResetForTest();
         world.CreateObject("Sound")->AddComponent<SoundManager>();
         eng::Object* root = world.CreateObject("Hud");
         ui = root->AddComponent<PuzzleSceneUI>();
@@ -36,7 +37,7 @@ protected:
         ui->turnStirUpObj = Hidden("Banner", root);
         ui->turnStirUpScreenObj = Hidden("Tint", root);
     }
-    void TearDown() override { eng::World::SetCurrent(nullptr); }
+    void TearDown() override { RunState::Reset(); }
 
     eng::Handle<eng::Object> Hidden(const std::string& name, eng::Object* parent) {
         eng::Object* o = world.CreateObject(name, parent);

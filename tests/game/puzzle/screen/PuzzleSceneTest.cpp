@@ -6,6 +6,7 @@
 
 #include "CapturedLog.h"
 #include "OpenPuzzleScreen.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/SaveSandbox.h"
 #include "foundation/save/UserData.h"
@@ -30,19 +31,14 @@ namespace {
 class Puzzle_Scene : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
         eng::GameRng().Seed(4242);
-        UserData::hellStageFlag = false;
-        Loggeer::ResetForTest();
         RegisterPuzzleScene();
     }
     void TearDown() override {
         world.reset();
-        eng::Input::Reset();
-        UserData::hellStageFlag = false;
-        Stage::Release();
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
     }
 
     void Step(int frames = 1) {
@@ -240,8 +236,8 @@ TEST_F(Puzzle_Scene, AStageThatCouldNotBeSetUpNeverStartsPlay) {
 TEST_F(Puzzle_Scene, AHellBlockPausesAtOnceAndTheSameStageReloadsAsItsHellVariant) {
     world.reset();
     world = std::make_unique<eng::World>();
-    eng::World::SetCurrent(world.get());
     SaveSandbox sandbox;
+    eng::World::SetCurrent(world.get());
     RegisterShellTemplates();
     RegisterPuzzleScene();
     world->CreateObject("UserData")->AddComponent<UserData>();

@@ -1,5 +1,6 @@
 #include "OpenPuzzleScreen.h"
 #include "PuzzleFixture.h"
+#include "app/RunState.h"
 
 #include <memory>
 
@@ -232,18 +233,14 @@ namespace {
 class Puzzle_GoalBar : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
         eng::GameRng().Seed(99);
-        UserData::hellStageFlag = false;
         RegisterPuzzleScene();
     }
     void TearDown() override {
         world.reset();
-        eng::Input::Reset();
-        Stage::Release();
-        StageVictory::Release();
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

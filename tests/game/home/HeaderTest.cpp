@@ -3,6 +3,7 @@
 #include <string>
 
 #include "HomeFixture.h"
+#include "foundation/shell/SceneName.h"
 #include "home/header/LifeRecoveryModal.h"
 
 namespace {
@@ -83,8 +84,7 @@ TEST_F(Home_Header, FullLivesSaySoAndTheDialogClosesItself) {
 }
 
 TEST_F(Home_Header, ARefillShortOfCoinsAndTheCoinButtonLeadToTheShop) {
-    manager->shopScene = "HomeTestShop";
-    eng::Templates::Register("HomeTestShop",
+    eng::Templates::Register(SceneTemplate(SceneName::SHOP),
                              [](eng::World& w, eng::Object* parent) { return w.CreateObject("HomeTestShop", parent); });
     backend->Grant("Reward_coin50");
     LoseLives(1);

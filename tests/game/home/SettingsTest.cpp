@@ -3,6 +3,7 @@
 #include <string>
 
 #include "HomeFixture.h"
+#include "foundation/shell/SceneName.h"
 #include "home/HomeUi.h"
 #include "home/settings/BegginingModal.h"
 #include "home/settings/LoginInputName.h"
@@ -83,8 +84,7 @@ TEST_F(Home_Settings, GivingUpAsksFirstAndOnlyYesCostsALife) {
     OpenHome();
     OpenSettings();
     Settings()->SetDisplay(SceneName::PUZZLE);
-    manager->homeScene = "HomeTestHome";
-    eng::Templates::Register("HomeTestHome",
+    eng::Templates::Register(SceneTemplate(SceneName::HOME),
                              [](eng::World& w, eng::Object* parent) { return w.CreateObject("HomeTestHome", parent); });
     manager->currentSceneName = SceneName::PUZZLE;
     Tap(Settings()->homeButton);

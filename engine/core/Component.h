@@ -88,7 +88,7 @@ private:
     uint64_t order_ = 0;
     // Slot in the world's list of every live component.
     size_t slot_ = 0;
-    // Routines started by this component and not yet reaped.
+    // Routines started by this component that have not been stopped or reaped yet.
     std::vector<RoutineTask*> routines_;
 };
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "core/Log.h"
 
@@ -119,7 +120,6 @@ void World::Destroy(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->token_->alive = false;
     Unregister(c);
-    ReleaseTasksOf(c);
     // Its memory goes with the frame's destructions.
     stripped_.push_back(c->object_->handle());
 }
@@ -146,7 +146,6 @@ void World::DestroyTree(Object* obj) {
         if (c->awoken_) c->OnDestroy();
         c->token_->alive = false;
         Unregister(c);
-        ReleaseTasksOf(c);
     }
     obj->token_->alive = false;
     // Callbacks above may have added children; they go too.
@@ -244,6 +243,8 @@ void World::StopTask(RoutineTask* t) {
     if (!t || t->finished || t->stopped) return;
     t->stopped = true;
     t->ready = nullptr;
+    // An ended routine is no longer its owner's.
+    if (Component* owner = std::exchange(t->owner, nullptr)) std::erase(owner->routines_, t);
     // A routine that stops itself keeps its frame until it returns to the scheduler.
     if (!t->running && t->root) {
         t->root.destroy();
@@ -252,19 +253,15 @@ void World::StopTask(RoutineTask* t) {
 }
 
 void World::StopTasksOf(Component* owner) {
-    // Indexes: a routine's frame going may start or stop others.
-    for (size_t i = 0; i < owner->routines_.size(); ++i) StopTask(owner->routines_[i]);
-}
-
-void World::ReleaseTasksOf(Component* owner) {
-    while (!owner->routines_.empty()) {
-        std::vector<RoutineTask*> mine = std::move(owner->routines_);
-        owner->routines_.clear();
-        for (RoutineTask* t : mine) {
-            StopTask(t);
-            t->owner = nullptr;
-        }
+    // Indexes: a routine's frame going may start or stop others of the owner's; those stopped
+    // that way leave the list ahead of this walk, never behind it.
+    auto& mine = owner->routines_;
+    for (size_t i = 0; i < mine.size(); ++i) {
+        RoutineTask* t = mine[i];
+        t->owner = nullptr;
+        StopTask(t);
     }
+    mine.clear();
 }
 
 size_t World::RoutineCount() const {

@@ -134,8 +134,6 @@ private:
     void ReapTasks();
     void DestroyTree(Object* obj);
     void StopTask(RoutineTask* t);
-    // Stops a dying component's routines and lets go of them: its memory goes before theirs.
-    void ReleaseTasksOf(Component* owner);
     // The component's token is dead: it leaves the list of live components.
     void Unregister(Component* c);
 

@@ -83,8 +83,8 @@ struct Screen {
 };
 
 void CountAllocations(benchmark::State& state, int64_t before) {
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(Allocations() - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 // One frame of a resting screen: only what is active is walked, however large the pool.
@@ -114,8 +114,7 @@ BENCHMARK(BM_EngineActivateBlock);
 void BM_EngineStopRoutinesOfOne(benchmark::State& state) {
     Screen screen(0);
     auto* busy = screen.world.CreateObject("busy")->AddComponent<Waiter>();
-    for (int i = 0; i < state.range(0); ++i)
-        busy->StartRoutine([]() -> Routine { co_await WaitSeconds(3600); }());
+    for (int i = 0; i < state.range(0); ++i) busy->StartRoutine([]() -> Routine { co_await WaitSeconds(3600); }());
     Object* one = screen.world.CreateObject("one");
     auto* mine = one->AddComponent<Waiter>();
     for (auto _ : state) {

@@ -18,7 +18,12 @@
 #include "foundation/tables/StageGenerate.h"
 #include "foundation/tables/StageVictory.h"
 #include "foundation/ui/StaticAspect.h"
+#include "home/album/AlbumDataBank.h"
+#include "home/rewards/Reward.h"
+#include "home/screen/HomeScene.h"
 #include "input/Input.h"
+#include "puzzle/dialogs/PuzzleClearModal.h"
+#include "story/player/AlbumSelectData.h"
 
 void RunState::Reset() {
     eng::World::SetCurrent(nullptr);
@@ -34,6 +39,8 @@ void RunState::Reset() {
     StageEvent::Release();
     StageGenerate::Release();
     StageVictory::Release();
+    Reward::Release();
+    AlbumDataBank::Release();
 
     SaveData::Reset();
     UserData::ResetForTest();
@@ -49,4 +56,7 @@ void RunState::Reset() {
     PlaceholderScene::homePlayDialog.clear();
     Config::BLOCK_FALL_SIDE = false;
     Utils::timeResponce = -1;
+    PuzzleClearModal::rewardService = {};
+    HomeScene::ResetForTest();
+    AlbumSelectData::nextADV.clear();
 }

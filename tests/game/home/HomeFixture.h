@@ -9,6 +9,7 @@
 
 #include "CapturedLog.h"
 #include "FrameDriver.h"
+#include "app/RunState.h"
 #include "audio/Audio.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_Coin.h"
@@ -46,12 +47,10 @@ struct HomeTestSceneManager : SceneManager {
 class HomeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
         eng::GameRng().Seed(4242);
         eng::Audio::Init(true);
-        HomeScene::ResetForTest();
         RegisterSoundTemplates();
         RegisterConfirmModalTemplate();
         RegisterLoginScene();
@@ -76,11 +75,7 @@ protected:
     void TearDown() override {
         backend.reset();
         world.reset();
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
-        UserData::hellStageFlag = UserData::hellRewardFlag = false;
-        Stage::Release();
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
     }
 
     void Step(int count = 1) { frames::Step(*world, count); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FrameDriver.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/SaveSandbox.h"
 #include "foundation/save/UserData.h"
@@ -95,10 +96,10 @@ private:
 // template, and its player driven frame by frame. The localisation table may be the test's own.
 class StoryStage {
 public:
+    // The run-wide state is fresh: every fixture resets it when it ends. A test's own texts
+    // (Texts) are loaded before the stage is made.
     StoryStage() {
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
         AlbumSelectData::nextADV.clear();
         UserData::ending = false;
         RegisterADVScene();
@@ -115,12 +116,7 @@ public:
     }
     ~StoryStage() {
         world.reset();
-        eng::World::SetCurrent(nullptr);
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
-        Localize::Release();
-        AlbumSelectData::nextADV.clear();
-        UserData::ending = false;
+        RunState::Reset();
     }
     StoryStage(const StoryStage&) = delete;
     StoryStage& operator=(const StoryStage&) = delete;

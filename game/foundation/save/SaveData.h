@@ -158,6 +158,10 @@ public:
     void Load();
     bool Save();
 
+    // Renames the file read at the start aside as unreadable (see Load) and empties the store; for
+    // a file whose document was read but whose contents the game cannot use.
+    void SetAside(const std::string& reason);
+
     // The document Save() enciphers: compact {"keys":[...],"values":[...]}.
     std::string ToJson() const;
     // False after an unreadable file could not be set aside: writing would destroy it.
@@ -166,7 +170,6 @@ public:
 private:
     static void CheckKey(const std::string& key);
     std::optional<eng::OrderedJson> ReadObject(const std::string& key) const;
-    void SetAside(const std::string& reason);
 
     std::string path;
     std::string fileName;

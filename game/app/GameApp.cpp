@@ -27,6 +27,9 @@
 
 namespace {
 
+// Far more taps than any replay needs; a larger file (or a FIFO, a device) is a mistake.
+constexpr uint64_t kMaxInputScriptBytes = 16 << 20;
+
 bool ParseCount(const std::string& text, int& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && out >= 0;
@@ -191,6 +194,13 @@ SceneManager* GameApp::BuildGame(eng::World& world) {
 
 int GameApp::Run(const GameOptions& options) {
     if (!LoadSettings(options)) return kExitUsage;
+    if (!options.inputFile.empty()) {
+        std::string why;
+        if (!eng::Files::ReadAll(options.inputFile, kMaxInputScriptBytes, &why)) {
+            std::fprintf(stderr, "puzzle-game: --input %s: %s\n", options.inputFile.c_str(), why.c_str());
+            return kExitUsage;
+        }
+    }
     SeedGenerators();
     // The save store follows the data folder these settings name.
     SaveData::Reset();

@@ -111,7 +111,8 @@ bool Settings::LoadShippedText(std::string_view json, std::string* error) {
         if (!it->is_array()) return Fail(error, "\"secrets\" must be an array of setting names");
         for (const auto& name : *it) {
             if (!name.is_string() || !values.contains(name.get<std::string>()))
-                return Fail(error, "\"secrets\" names unknown setting " + name.dump());
+                return Fail(error, "\"secrets\" names unknown setting " +
+                                       name.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             secrets.insert(name.get<std::string>());
         }
     }
@@ -255,7 +256,10 @@ std::string Settings::DescribeForLog() const {
     std::string out;
     for (const auto& [key, value] : values_.items()) {
         if (!out.empty()) out += ", ";
-        out += key + "=" + (IsSecret(key) ? std::string("***") : value.dump());
+        // A text set from the command line may be any bytes: shown, never thrown over.
+        out +=
+            key + "=" +
+            (IsSecret(key) ? std::string("***") : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     return out;
 }

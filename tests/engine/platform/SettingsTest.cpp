@@ -190,6 +190,10 @@ TEST(Engine_Settings, SecretsAreMaskedInTheDescription) {
     EXPECT_NE(text.find("backendClientSecret=***"), std::string::npos) << text;
     EXPECT_EQ(text.find("Tq7m"), std::string::npos) << text;
     EXPECT_EQ(text.find("hush"), std::string::npos) << text;
+
+    // Bytes that are no UTF-8, from the command line, are shown replaced (found by the fuzzer).
+    ASSERT_TRUE(s.Apply("language=ed\xff\xff", nullptr));
+    EXPECT_NE(s.DescribeForLog().find("language=\"ed\xEF\xBF\xBD\xEF\xBF\xBD\""), std::string::npos);
 }
 
 TEST(Engine_Settings, GettersFallBackOnMissingOrMistypedKeys) {

@@ -182,23 +182,26 @@ void SaveData::SaveDataBase::Load() {
     std::string why;
     auto bytes = eng::Files::ReadAll(file, kMaxSaveFileBytes, &why);
     if (!bytes) return SetAside("it cannot be read: " + why);
-    std::string_view text = *bytes;
-    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    if (std::string fault = ReadDocument(*bytes, saveDictionary); !fault.empty()) return SetAside(fault);
+}
 
-    auto plain = Crypt::Decrypt(std::string(text));
-    if (!plain) return SetAside("not Base64, or not whole cipher blocks");
+std::string SaveData::SaveDataBase::ReadDocument(std::string_view bytes, Dictionary& into) {
+    into.clear();
+    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    auto plain = Crypt::Decrypt(std::string(bytes));
+    if (!plain) return "not Base64, or not whole cipher blocks";
     // Zero padding of the cipher; the JSON parser would refuse it.
     std::string_view document = *plain;
     while (!document.empty() && document.back() == '\0') document.remove_suffix(1);
 
     // The outer members' order does not matter; the plain parser stays fast however many there are.
     auto doc = eng::ParseJson(document);
-    if (!doc || !doc->is_object()) return SetAside("not the save document's JSON");
+    if (!doc || !doc->is_object()) return "not the save document's JSON";
     std::vector<std::string> keys, values;
     for (auto [member, list] : {std::pair{"keys", &keys}, std::pair{"values", &values}}) {
         auto it = doc->find(member);
         if (it == doc->end()) continue;
-        if (!IsStringArray(*it)) return SetAside(std::string("\"") + member + "\" is not a list of texts");
+        if (!IsStringArray(*it)) return std::string("\"") + member + "\" is not a list of texts";
         it->get_to(*list);
     }
 
@@ -206,11 +209,12 @@ void SaveData::SaveDataBase::Load() {
     std::unordered_set<std::string_view> seen;
     seen.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        if (!seen.insert(keys[i]).second) return SetAside("the key \"" + keys[i] + "\" is listed twice");
+        if (!seen.insert(keys[i]).second) return "the key \"" + keys[i] + "\" is listed twice";
     seen.clear();
     // The keys are known to differ: appended in order, without the map's search per key.
-    saveDictionary.reserve(n);
-    for (size_t i = 0; i < n; ++i) saveDictionary.emplace_back(std::move(keys[i]), std::move(values[i]));
+    into.reserve(n);
+    for (size_t i = 0; i < n; ++i) into.emplace_back(std::move(keys[i]), std::move(values[i]));
+    return {};
 }
 
 void SaveData::SaveDataBase::SetAside(const std::string& reason) {

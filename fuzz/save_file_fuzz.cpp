@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         UserDataBank bank;
         try {
             record->get_to(bank);
-        } catch (const nlohmann::json::exception&) {
-        }
+        } catch (const nlohmann::json::exception&) {}
         eng::OrderedJson back = bank;
         RecordJson::Dump(back);
     }

@@ -33,10 +33,15 @@ std::string At(const eng::Json& dump, const std::string& name) {
 // The real executable on `dir`, killed with SIGKILL after `killAfter` (never when zero). True
 // when it ended by itself with 0.
 bool RunGame(const TempDir& dir, int frames, Clock::duration killAfter) {
-    const std::string data = "dataDir=" + dir.path.string(), taps = dir / "taps.txt", frameText = std::to_string(frames);
-    std::vector<std::string> args = {PUZZLE_GAME_EXE, "--headless", "--frames", frameText, "--input", taps,
-                                     "--set", data, "--set", "seed=7", "--set", "language=ja",
-                                     "--set", "backendLatencyFrames=2"};
+    const std::string data = "dataDir=" + dir.path.string(), taps = dir / "taps.txt",
+                      frameText = std::to_string(frames);
+    std::vector<std::string> args = {PUZZLE_GAME_EXE, "--headless",
+                                     "--frames",      frameText,
+                                     "--input",       taps,
+                                     "--set",         data,
+                                     "--set",         "seed=7",
+                                     "--set",         "language=ja",
+                                     "--set",         "backendLatencyFrames=2"};
     pid_t pid = ::fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
@@ -104,7 +109,8 @@ TEST(Flows_Crash, KilledWhileSavingTheGameKeepsItsLastGoodSaveAndASoundDatabase)
     ASSERT_FALSE(account.empty()) << "the first run made an account";
 
     std::mt19937 rng(20261226);
-    std::uniform_int_distribution<int64_t> point(0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
+    std::uniform_int_distribution<int64_t> point(0,
+                                                 std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
     for (int kill = 0; kill < 8; ++kill) {
         const auto after = std::chrono::microseconds(1 + point(rng));
         RunGame(dir, 1500, after);

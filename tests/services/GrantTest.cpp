@@ -97,8 +97,8 @@ TEST_F(Backend_Grant, TheGamesOwnCallsAreGrantedInItsOrderAndNothingMore) {
     for (int stage = 1; stage <= 20; ++stage) ASSERT_NO_FATAL_FAILURE(clearAndTakeRows(1)) << "stage " << stage;
     // Home: the daily pick, the left box at twenty clears (the picked item, 30 coins, a life), the
     // right box at twenty stars (one pick, then the star counter starts again).
-    for (const char* rate : {"Reward_coin50", "Reward_magatama1", "Reward_coin30", "Reward_life1", "Reward_bomb1",
-                             "ResetClearStar"})
+    for (const char* rate :
+         {"Reward_coin50", "Reward_magatama1", "Reward_coin30", "Reward_life1", "Reward_bomb1", "ResetClearStar"})
         EXPECT_TRUE(Granted(user.session, rate)) << rate;
     // What earned them is used up, whichever way they are asked for again.
     for (const char* rate : {"Reward_life1", "Reward_bomb1", "Reward_coin30", "Reward_coin25", "ResetClearStar"})
@@ -121,8 +121,8 @@ TEST_F(Backend_Grant, TheGamesOwnCallsAreGrantedInItsOrderAndNothingMore) {
     EXPECT_FALSE(Granted(user.session, "ResetMainStage"));
     EXPECT_EQ(GetCounter(user.session, "MainStageLimit1").result->count, 0);
     // What the last clear earned is still there after the reset; the next pass earns anew.
-    for (const char* rate : {"Reward_omamori1", "Reward_omamori1", "Reward_omamori1", "Reward_coin30", "Reward_coin30",
-                             "Reward_life1"})
+    for (const char* rate :
+         {"Reward_omamori1", "Reward_omamori1", "Reward_omamori1", "Reward_coin30", "Reward_coin30", "Reward_life1"})
         EXPECT_TRUE(Granted(user.session, rate)) << rate;
     EXPECT_FALSE(Granted(user.session, "Reward_coin30"));
     ASSERT_NO_FATAL_FAILURE(clearAndTakeRows(1));

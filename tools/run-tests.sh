@@ -29,7 +29,7 @@ step "ci tests"
 
 echo "== sanitizers: the test targets and the game they start"
 cmake --preset asan >/dev/null
-cmake --build --preset asan --target engine_tests game_tests services_tests flow_tests puzzle-game
+cmake --build --preset asan --target engine_tests game_tests services_tests flow_tests soak_tests puzzle-game
 step "asan build"
 ctest --preset asan
 # SDL's offscreen window driver loads Mesa, which leaks at exit and is unloaded before the leak

@@ -7,6 +7,7 @@
 
 BackendSandbox::BackendSandbox(eng::World& world, int latencyFrames, std::string database, Grants grants)
     : world_(world) {
+    GS2Client::adjustMasterDataForTest = nullptr;
     if (grants == Grants::Free)
         GS2Client::adjustMasterDataForTest = [](gamebackend::MasterData& master) {
             for (auto& [name, space] : master.exchanges)

@@ -34,6 +34,19 @@
 
 namespace {
 
+// Far more taps than any replay needs; a larger file (or a FIFO, a device) is a mistake.
+constexpr uint64_t kMaxInputScriptBytes = 16 << 20;
+
+// An input script is read whole by the engine; a FIFO, a device or a huge file is refused here,
+// before anything starts.
+bool InputScriptReadable(const GameOptions& options) {
+    if (options.inputFile.empty()) return true;
+    std::string why;
+    if (eng::Files::ReadAll(options.inputFile, kMaxInputScriptBytes, &why)) return true;
+    std::fprintf(stderr, "puzzle-game: --input %s: %s\n", options.inputFile.c_str(), why.c_str());
+    return false;
+}
+
 bool ParseCount(const std::string& text, int& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && out >= 0;
@@ -240,7 +253,7 @@ int GameApp::Run(const GameOptions& options) {
     // Whatever an earlier run in this process left goes first, then what this one leaves.
     RunState::Reset();
     int code = kExitUsage;
-    if (LoadSettings(options)) code = RunEngine(options);
+    if (LoadSettings(options) && InputScriptReadable(options)) code = RunEngine(options);
     RunState::Reset();
     return code;
 }

@@ -67,6 +67,7 @@ void GS2Client::OpenBackend() {
                           (text ? " cannot be read: " + error : " is missing"));
         return;
     }
+    if (adjustMasterDataForTest) adjustMasterDataForTest(*master);
     const eng::Settings& settings = eng::GameSettings();
     gamebackend::ServiceConfig config;
     config.clientId = clientId;

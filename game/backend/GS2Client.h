@@ -66,6 +66,10 @@ public:
     // service could not be set up.
     gamebackend::Client* Backend() const { return backend_.get(); }
 
+    // Tests: changes the master data of the backends opened while it is set (a fixture that funds
+    // wallets through reward rates frees them of what earns them).
+    static inline std::function<void(gamebackend::MasterData&)> adjustMasterDataForTest;
+
     // A client and a game session.
     static bool IsInitialize();
     static void OnError(const gamebackend::Error& e);

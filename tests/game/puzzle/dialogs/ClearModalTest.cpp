@@ -148,6 +148,35 @@ TEST_F(Puzzle_ClearModal, TheFirstRewardRowsFillTheSlotsAndAreGrantedOnce) {
     EXPECT_EQ(backend->Balance("hammer"), hammersBefore);
 }
 
+TEST_F(Puzzle_ClearModal, TheRewardRowsPassTheServicesOwnBindingAndNothingMoreDoes) {
+    // The shipped master data as it is: a free grant needs the counted clear that earns it.
+    backend.reset();
+    UserData::DataBank->gs2UserID.clear();
+    UserData::DataBank->gs2Passward.clear();
+    backend.emplace(*world, latencyFrames, ":memory:", BackendSandbox::Grants::Earned);
+    ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
+    Play();
+    modal = ui->puzzleClearModal->GetComponent<PuzzleClearModal>();
+    modal->rewardRows = [](const std::string&) {
+        return std::vector<ClearRewardRow>{
+            {2, 50, "Reward_coin50"}, {2, 30, "Reward_coin30"}, {3, 1, "Reward_hammer1"}};
+    };
+    scene->hooks.clearTurnBonus = nullptr;
+    main->victoryChecker.checkVictory = [] { return true; };
+    ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
+    ASSERT_TRUE(ToTheEnd());
+    Step(60);
+    EXPECT_EQ(backend->Balance("coin"), 80);
+    EXPECT_EQ(backend->Balance("hammer"), 1);
+    EXPECT_EQ(log.ErrorsWith("was not granted"), 0);
+    // Today's daily pick still comes; a fourth grant for the clear does not.
+    std::vector<bool> granted;
+    for (const char* rate : {"Reward_coin25", "Reward_coin30"})
+        backend->Run(GS2Client::AddReward([&](bool ok) { granted.push_back(ok); }, rate, 1));
+    EXPECT_EQ(granted, (std::vector<bool>{true, false}));
+    EXPECT_EQ(backend->Balance("coin"), 105);
+}
+
 TEST_F(Puzzle_ClearModal, ACountUpThatFailedGrantsNothingAndTheNextLevelStays) {
     const int coinsBefore = static_cast<int>(backend->Balance("coin"));
     backend->service().FailNthCall(gamebackend::Operation::CountUp, 1, gamebackend::ErrorKind::Unavailable);

@@ -73,13 +73,6 @@ TEST(Flows_Boot, BrokenFilesInTheDataFolderStillLeadToTheTitle) {
     }
 }
 
-int RunGame(const std::string& args, const TempDir& dir) {
-    std::string cmd = "timeout 60 " + std::string(PUZZLE_GAME_EXE) + " " + args + " >" + (dir / "stdout.txt") + " 2>" +
-                      (dir / "stderr.txt");
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(Flows_Boot, TheExecutableEndsOnTheTitleAndRefusesAnUnknownSetting) {
     TempDir dir;
     std::string common = "--headless --set dataDir=" + dir.path.string() + " --set seed=7";

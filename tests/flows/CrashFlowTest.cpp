@@ -83,25 +83,28 @@ std::string IntegrityOf(const std::string& file) {
 }
 
 TEST(Flows_Crash, KilledWhileSavingTheGameKeepsItsLastGoodSaveAndASoundDatabase) {
-    // The road of a new player (title, a new account, its story, the first stage), read once.
-    Device road;
-    road.Run(599);
-    road.Tap(600, 540, 960);
-    road.Run(850);
-    const std::string newAccount = At(road.Dump(), "btn2");
-    road.Tap(851, "btn2");
-    road.Run(1000);
-    const std::string ok = At(road.Dump(), "okButton");
-    road.Tap(1001, "okButton");
-    road.Run(1200);
-    const std::string next = At(road.Dump(), "Next");
-    ASSERT_EQ(road.Scene(), "ADV");
+    // The road of a new player (title, the terms, a new account, its story, the first stage),
+    // read once: each tap at the centre the dump shows for its target.
+    const std::vector<std::pair<int, std::string>> road = {{851, "TermsItem"},    {855, "PrivacyItem"},
+                                                           {859, "AcceptButton"}, {890, "btn2"},
+                                                           {1001, "okButton"},    {1201, "SkipButton"}};
+    Device device;
+    device.Run(599);
+    device.Tap(600, 540, 960);
+    std::string taps = "600 down 540 960\n601 up 540 960\n";
+    for (const auto& [frame, name] : road) {
+        device.Run(frame - 1);
+        const std::string at = At(device.Dump(), name);
+        device.Tap(frame, name);
+        taps += std::to_string(frame) + " down " + at + "\n" + std::to_string(frame + 1) + " up " + at + "\n";
+        if (name == "SkipButton") {
+            ASSERT_EQ(device.Scene(), "ADV");
+        }
+    }
 
     // Every screen change on it saves the file and talks to the backend; the quit saves again.
     TempDir dir;
-    std::ofstream(dir / "taps.txt") << "600 down 540 960\n601 up 540 960\n851 down " << newAccount << "\n852 up "
-                                    << newAccount << "\n1001 down " << ok << "\n1002 up " << ok << "\n1201 down "
-                                    << next << "\n1202 up " << next << "\n";
+    std::ofstream(dir / "taps.txt") << taps;
     const auto started = Clock::now();
     ASSERT_TRUE(RunGame(dir, 1500, {})) << ReadFile(dir / "stderr.txt");
     const auto whole = Clock::now() - started;

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import blocks, chara, gimmicks, home, items, scenes, scenes_late, slots, title, ui  # noqa: E402
+from art import blocks, chara, gimmicks, home, items, scenes, scenes_late, shop, slots, title, ui  # noqa: E402
 from art.base import save  # noqa: E402
 from content_data import (BLOCKS, CELL_TILES, CHARACTERS, FACE_STATES, GIMMICKS, ITEMS,  # noqa: E402
                           SLOTS, TEXT_PIECES, background_names)
@@ -67,6 +67,8 @@ def jobs():
         out.append((f"UI/{name}.png", "ui", name))
     for path in home.pictures():
         out.append((f"{path}.png", "home", path))
+    for path in shop.pictures():
+        out.append((f"{path}.png", "shop", path))
     return out
 
 
@@ -91,6 +93,8 @@ def draw(job):
         img = {"bg": scenes.title_bg, "logo": title.title_logo, "tap": title.tap_prompt}[arg]()
     elif kind == "home":
         img = home.pictures()[arg]()
+    elif kind == "shop":
+        img = shop.pictures()[arg]()
     else:
         img = ui.pictures()[arg]()
     save(img.convert("RGBA"), os.path.join(ASSETS, path))

@@ -111,6 +111,10 @@ public:
     // Shop (shop/GS2ClientShop.cpp). The catalogue in the showcase's order; a display item that
     // does not read is skipped and logged.
     static eng::Routine GetProductList(std::function<void(const ProductListRecord&)> callback);
+    // One display item as a product (its bought count not yet read), or none with the reason.
+    static std::optional<ProductGS2> ReadProduct(const gamebackend::DisplayItem& item, std::string* why);
+    // The purchase cap's counter of a display item, when it has one that reads.
+    static std::optional<CountUpRequest> ReadCap(const gamebackend::DisplayItem& item);
     // The first action of that identifier, its "#" placeholders nulled, as a request record;
     // none when the item has no such action, or its request does not read (`broken` then set).
     template <class T>

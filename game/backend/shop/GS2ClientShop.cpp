@@ -161,65 +161,72 @@ eng::Routine GS2Client::GetProductList(std::function<void(const ProductListRecor
     }
     std::vector<ProductGS2> list;
     for (const gamebackend::DisplayItem& item : (*showcase)->result->displayItems) {
-        const gamebackend::SalesItem& sales = item.salesItem;
-        bool broken = false;
-        auto deposit = GetAcquireAction<DepositRequest>(sales, kDeposit, &broken);
-        auto receipt = GetConsumeAction<RecordReceiptRequest>(sales, gamebackend::kRecordReceiptAction, &broken);
-        auto countUp = GetConsumeAction<CountUpRequest>(sales, kCountUp, &broken);
-        auto withdraw = GetConsumeAction<WithdrawRequest>(sales, kWithdraw, &broken);
+        std::string why;
+        std::optional<ProductGS2> product = ReadProduct(item, &why);
         const std::string skip = "GetProductList: showcase entry \"" + item.displayItemId + "\" skipped: ";
-        if (broken) {
-            Loggeer::ErrorLog(skip + "an action's request does not read");
+        if (!product) {
+            Loggeer::ErrorLog(skip + why);
             continue;
         }
-        // Every product gives through its deposit: without one there is nothing to show or buy.
-        if (!deposit) {
-            Loggeer::ErrorLog(skip + "it has no deposit");
-            continue;
-        }
-        if (countUp && (!countUp->namespaceName || !countUp->limitName || !countUp->counterName)) {
-            Loggeer::ErrorLog(skip + "its purchase cap names no counter");
-            continue;
-        }
-        ProductGS2 product;
-        product.Id = item.displayItemId;
-        product.ContentsId = receipt && receipt->contentsId ? *receipt->contentsId : "";
-        product.name = sales.name;
-        product.Price = deposit->price;
-        product.CurrencyCount = deposit->count;
-        product.BoughtLimit = countUp ? countUp->maxValue : std::nullopt;
-        product.Metadata = sales.metadata;
-        if (withdraw) product.CoinPrice = withdraw->count;
-        if (product.IsSetProduct() && !Amount(product.Metadata)) {
-            // Checked here, before anyone pays: a set must say how many of each item it gives.
-            Loggeer::ErrorLog(skip + "its amount \"" + product.Metadata + "\" is not a whole number");
-            continue;
-        }
-        if (product.ContentsId.empty() && !product.CoinPrice) {
-            Loggeer::ErrorLog(skip + "it has neither a store product nor a coin price");
-            continue;
-        }
-        if (countUp) {
+        if (std::optional<CountUpRequest> cap = ReadCap(item)) {
             self = handle.Get();
             if (!Connected(self)) break;
-            IncrementRequestCount(*countUp->limitName, "GetProductList");
+            IncrementRequestCount(*cap->limitName, "GetProductList");
             auto counter = NewPendingRecord<gamebackend::Counter>();
-            self->gs2Client->GetCounter(self->Session(), *countUp->namespaceName, *countUp->limitName,
-                                        *countUp->counterName, FillOnArrival(counter));
+            self->gs2Client->GetCounter(self->Session(), *cap->namespaceName, *cap->limitName, *cap->counterName,
+                                        FillOnArrival(counter));
             co_await Arrival(counter);
             if ((*counter)->IsOk())
-                product.BoughtCount = static_cast<int>((*counter)->result->count);
+                product->BoughtCount = static_cast<int>((*counter)->result->count);
             else if ((*counter)->IsNotFound())
-                product.BoughtCount = 0;
-            // A money product whose count is unknown could be paid and then refused.
-            if (!product.BoughtCount && !product.ContentsId.empty()) {
+                product->BoughtCount = 0;
+            // A money product whose count is unknown could be paid for and then refused.
+            if (!product->BoughtCount && !product->ContentsId.empty()) {
                 Loggeer::ErrorLog(skip + "its purchase count could not be read");
                 continue;
             }
         }
-        list.push_back(std::move(product));
+        list.push_back(std::move(*product));
     }
     if (callback) callback(ProductListRecord::Ok(std::move(list)));
+}
+
+std::optional<ProductGS2> GS2Client::ReadProduct(const gamebackend::DisplayItem& item, std::string* why) {
+    auto fail = [why](const char* text) {
+        if (why) *why = text;
+        return std::optional<ProductGS2>();
+    };
+    const gamebackend::SalesItem& sales = item.salesItem;
+    bool broken = false;
+    auto deposit = GetAcquireAction<DepositRequest>(sales, kDeposit, &broken);
+    auto receipt = GetConsumeAction<RecordReceiptRequest>(sales, gamebackend::kRecordReceiptAction, &broken);
+    auto countUp = GetConsumeAction<CountUpRequest>(sales, kCountUp, &broken);
+    auto withdraw = GetConsumeAction<WithdrawRequest>(sales, kWithdraw, &broken);
+    if (broken) return fail("an action's request does not read");
+    // Every product gives through its deposit: without one there is nothing to show or buy.
+    if (!deposit) return fail("it has no deposit");
+    if (countUp && (!countUp->namespaceName || !countUp->limitName || !countUp->counterName))
+        return fail("its purchase cap names no counter");
+    ProductGS2 product;
+    product.Id = item.displayItemId;
+    product.ContentsId = receipt && receipt->contentsId ? *receipt->contentsId : "";
+    product.name = sales.name;
+    product.Price = deposit->price;
+    product.CurrencyCount = deposit->count;
+    product.BoughtLimit = countUp ? countUp->maxValue : std::nullopt;
+    product.Metadata = sales.metadata;
+    if (withdraw) product.CoinPrice = withdraw->count;
+    // Checked here, before anyone pays: a set must say how many of each item it gives.
+    if (product.IsSetProduct() && !Amount(product.Metadata)) return fail("its amount is not a whole number");
+    if (product.ContentsId.empty() && !product.CoinPrice) return fail("it has neither a store product nor a price");
+    if (product.Id.empty() || product.name.empty()) return fail("it has no id or name");
+    return product;
+}
+
+std::optional<CountUpRequest> GS2Client::ReadCap(const gamebackend::DisplayItem& item) {
+    auto cap = GetConsumeAction<CountUpRequest>(item.salesItem, kCountUp);
+    if (!cap || !cap->namespaceName || !cap->limitName || !cap->counterName) return std::nullopt;
+    return cap;
 }
 
 eng::Routine GS2Client::BuyFromShowcase(std::string displayItemId, std::vector<gamebackend::ConfigEntry> config,

@@ -49,13 +49,15 @@ ShopProductCase* CardBase(eng::World& world, eng::Object* parent, const std::str
     title->bold = true;
     card->titleText = eng::HandleOf(title);
     card->descriptionText = eng::HandleOf(
-        LeftLabel(world, root, "Description", {textX + textW / 2, top + 112}, {textW, 44}, 26, HomeUi::kSoftInk));
+        LeftLabel(world, root, "Description", {textX + textW / 2, top + 112}, {textW, 44}, 24, HomeUi::kSoftInk));
     eng::Image* icon = ShellUi::Picture(world, root, "ValueIcon", "ItemImage/item_coin", {textX + 34, top + 176},
                                         {72, 72});
     icon->preserveAspect = true;
     card->valueIcon = eng::HandleOf(icon);
-    eng::Text* value = HomeUi::Figure(world, root, "Value", "", {textX + 170, top + 174}, {200, 70}, 46);
+    eng::Text* value =
+        HomeUi::Figure(world, root, "Value", "", {textX + 170, top + 174}, {200, 70}, 46, ShellUi::kAccent);
     value->align = eng::Text::Align::Left;
+    value->outlineColor = ShellUi::kPaper;
     value->outlineWidth = 4;
     card->itemValueText = eng::HandleOf(value);
 
@@ -131,7 +133,7 @@ void BuildWallet(eng::World& world, eng::Object* parent, float y, ShopController
         eng::Text* caption =
             HomeUi::Figure(world, p, "Caption", HomeUi::Text(keys[i]), {-30, -2}, {180, 60}, 30, HomeUi::kGold);
         caption->outlineColor = eng::Color::Rgb(0x2b1d3a, 0.9f);
-        eng::Text* value = HomeUi::Figure(world, p, i == 0 ? "PaidValue" : "FreeValue", "0", {115, -4}, {170, 80}, 46);
+        eng::Text* value = HomeUi::Figure(world, p, i == 0 ? "PaidValue" : "FreeValue", "0", {100, -4}, {170, 80}, 46);
         value->align = eng::Text::Align::Right;
         (i == 0 ? controller->paidValueText : controller->freeValueText) = eng::HandleOf(value);
     }

@@ -31,7 +31,7 @@ public:
     // A delivery check is running.
     bool checkProcessFrag = false;
     // The rewards of an item set, in grant order.
-    static constexpr std::array<const char*, 7> kSetRewards{"Reward_hammer1",    "Reward_magatama1", "Reward_jyuzu1",
+    static constexpr std::array<const char*, 7> kSetRewards{"Reward_hammer1",    "Reward_magatama1",  "Reward_jyuzu1",
                                                             "Reward_omamori1",   "Reward_kongousyo1", "Reward_bomb1",
                                                             "Reward_magicStone1"};
 

@@ -137,8 +137,8 @@ json ApplyAction(Ledger& ledger, const std::string& userId, const std::string& a
         return {{"item", WalletJson(w.wallet)}, {"withdrawnPaid", w.withdrawnPaid}, {"withdrawnFree", w.withdrawnFree}};
     }
     if (action == kRecordReceipt)
-        return {{"transactionId", ledger.RecordReceipt(userId, GetString(request, "contentsId"),
-                                                       GetString(request, "receipt"))}};
+        return {{"transactionId",
+                 ledger.RecordReceipt(userId, GetString(request, "contentsId"), GetString(request, "receipt"))}};
     if (action == kRecoverStamina)
         return {{"item", StaminaJson(ledger.RecoverStamina(userId, GetString(request, "namespaceName"),
                                                            GetString(request, "staminaName"),

@@ -54,8 +54,7 @@ void CheckPurchaseReceipt(Database& db, const ServiceConfig& service, int64_t no
         CheckBinding(*r, userId, contentsId);
         if (now - r->payload.purchaseTime > service.receiptLifetimeMs)
             RefuseReceipt(ErrorKind::BadRequest, "receipt has expired", "expired");
-        if (Recorded(db, r->transactionId))
-            RefuseReceipt(ErrorKind::Conflict, "receipt was already used", "recorded");
+        if (Recorded(db, r->transactionId)) RefuseReceipt(ErrorKind::Conflict, "receipt was already used", "recorded");
     }
 }
 

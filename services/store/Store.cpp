@@ -286,7 +286,8 @@ bool Store::ConfirmPendingPurchase(const std::string& transactionId) {
 std::vector<PurchaseRecord> Store::Purchases() {
     std::vector<PurchaseRecord> out;
     if (!available_) return out;
-    Query q(db_, "SELECT transaction_id, store_specific_id, state FROM purchases ORDER BY purchased_at, transaction_id");
+    Query q(db_,
+            "SELECT transaction_id, store_specific_id, state FROM purchases ORDER BY purchased_at, transaction_id");
     while (q.Next()) out.push_back({q.Text(0), q.Text(1), q.Text(2)});
     return out;
 }

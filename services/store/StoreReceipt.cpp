@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <nlohmann/json.hpp>
 
 #include "gamebackend/Crypto.h"
 

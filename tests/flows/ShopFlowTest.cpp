@@ -49,9 +49,7 @@ struct Game {
         return ReadDump(dir / "out.json");
     }
     std::vector<std::string> StoreStates() { return Column(dir / "store.sqlite", "SELECT state FROM purchases"); }
-    size_t ReceiptsRecorded() {
-        return Column(dir / "backend.sqlite", "SELECT transaction_id FROM receipts").size();
-    }
+    size_t ReceiptsRecorded() { return Column(dir / "backend.sqlite", "SELECT transaction_id FROM receipts").size(); }
     static std::vector<std::string> Column(const std::string& file, const char* sql) {
         std::vector<std::string> out;
         gamebackend::Database db;

@@ -21,9 +21,8 @@ protected:
     Result<StampSheetIssue> Buy(const User& user, const std::string& item, const std::string& receipt) {
         std::vector<ConfigEntry> config = kSlotConfig;
         if (!receipt.empty()) config.push_back({"receipt", receipt});
-        return Wait<StampSheetIssue>([&](auto cb) {
-            client->BuyShowcase(user.session, "coin-showcase", "coin-showcase", item, config, cb);
-        });
+        return Wait<StampSheetIssue>(
+            [&](auto cb) { client->BuyShowcase(user.session, "coin-showcase", "coin-showcase", item, config, cb); });
     }
     static bool IsReceiptRefusal(const Error& e, ErrorKind kind) {
         return e.kind == kind && !e.details.empty() && e.details[0].component == "receipt";

@@ -304,9 +304,9 @@ eng::Routine GS2Client::BuyStoreProduct(BuyCallback callback, ProductGS2 product
         Purchaser::Buy([bought](const gamebackend::Result<std::string>& record) { *bought = record; }, product.name);
     co_await buy;
     if (!*bought || (*bought)->error) {
-        const gamebackend::Error e = *bought ? *(*bought)->error
-                                             : gamebackend::MakeError(gamebackend::ErrorKind::Internal, "購入に失敗",
-                                                                      "Error", "購入に失敗");
+        const gamebackend::Error e =
+            *bought ? *(*bought)->error
+                    : gamebackend::MakeError(gamebackend::ErrorKind::Internal, "購入に失敗", "Error", "購入に失敗");
         OnError(e);
         Standby(false);
         if (callback) callback(EmptyRecord::Fail(e));
@@ -315,9 +315,9 @@ eng::Routine GS2Client::BuyStoreProduct(BuyCallback callback, ProductGS2 product
     Purchaser* purchaser = Purchaser::Instance();
     const std::string transactionId = purchaser ? purchaser->transactionId : "";
     auto delivered = std::make_shared<std::optional<EmptyRecord>>();
-    eng::Routine deliver = DeliverStorePurchase([delivered](const EmptyRecord& r) { *delivered = r; },
-                                                std::move(product), *(*bought)->result, transactionId,
-                                                "BuyStoreProduct");
+    eng::Routine deliver =
+        DeliverStorePurchase([delivered](const EmptyRecord& r) { *delivered = r; }, std::move(product),
+                             *(*bought)->result, transactionId, "BuyStoreProduct");
     co_await deliver;
     Standby(false);
     if (callback) callback(delivered->value_or(EmptyRecord::Fail(NoClient("BuyStoreProduct"))));

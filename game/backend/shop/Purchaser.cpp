@@ -287,8 +287,9 @@ void Purchaser::ConfirmTransaction(const std::string& transactionId) {
 void Purchaser::KeepForDelivery(const std::string& transactionId) {
     Purchaser* self = Instance();
     if (!self || !currentProduct || currentProduct->transactionID != transactionId) return;
-    const bool known = std::any_of(self->undelivered_.begin(), self->undelivered_.end(),
-                                   [&transactionId](const store::Product& p) { return p.transactionID == transactionId; });
+    const bool known =
+        std::any_of(self->undelivered_.begin(), self->undelivered_.end(),
+                    [&transactionId](const store::Product& p) { return p.transactionID == transactionId; });
     if (!known) self->undelivered_.push_back(*currentProduct);
 }
 

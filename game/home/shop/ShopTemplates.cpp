@@ -38,8 +38,8 @@ ShopProductCase* CardBase(eng::World& world, eng::Object* parent, const std::str
     eng::Object* root = ShellUi::Node(world, parent, name, {0, 0}, size);
     auto* card = root->AddComponent<ShopProductCase>();
     ShellUi::Framed(world, root, "Frame", frame, {0, 0}, size, kCardBorder);
-    eng::Image* image = ShellUi::Picture(world, root, "Picture", "Shop/coin_pack_100", picture,
-                                         {pictureSize, pictureSize});
+    eng::Image* image =
+        ShellUi::Picture(world, root, "Picture", "Shop/coin_pack_100", picture, {pictureSize, pictureSize});
     image->preserveAspect = true;
     card->productImage = eng::HandleOf(image);
     const float textX = picture.x + pictureSize / 2 + 20;
@@ -50,8 +50,8 @@ ShopProductCase* CardBase(eng::World& world, eng::Object* parent, const std::str
     card->titleText = eng::HandleOf(title);
     card->descriptionText = eng::HandleOf(
         LeftLabel(world, root, "Description", {textX + textW / 2, top + 112}, {textW, 44}, 24, HomeUi::kSoftInk));
-    eng::Image* icon = ShellUi::Picture(world, root, "ValueIcon", "ItemImage/item_coin", {textX + 34, top + 176},
-                                        {72, 72});
+    eng::Image* icon =
+        ShellUi::Picture(world, root, "ValueIcon", "ItemImage/item_coin", {textX + 34, top + 176}, {72, 72});
     icon->preserveAspect = true;
     card->valueIcon = eng::HandleOf(icon);
     eng::Text* value =
@@ -67,8 +67,8 @@ ShopProductCase* CardBase(eng::World& world, eng::Object* parent, const std::str
         caption->bold = true;
         card->priceText = eng::HandleOf(caption);
     }
-    eng::Image* coin = ShellUi::Picture(world, &buy->gameObject(), "CoinIcon", "ItemImage/item_coin", {-88, -2},
-                                        {64, 64});
+    eng::Image* coin =
+        ShellUi::Picture(world, &buy->gameObject(), "CoinIcon", "ItemImage/item_coin", {-88, -2}, {64, 64});
     coin->gameObject().SetActive(false);
     card->coinPriceIcon = coin->gameObject().handle();
 
@@ -100,8 +100,8 @@ eng::Object* BuildCard(eng::World& world, eng::Object* parent) {
 }
 
 eng::Object* BuildSetCard(eng::World& world, eng::Object* parent) {
-    ShopProductCase* card =
-        CardBase(world, parent, "ShopProductSetCase", kSetCardSize, "Shop/card_frame_set", {-320, -80}, 230, {300, -80});
+    ShopProductCase* card = CardBase(world, parent, "ShopProductSetCase", kSetCardSize, "Shop/card_frame_set",
+                                     {-320, -80}, 230, {300, -80});
     eng::Object* root = &card->gameObject();
     eng::Image* strip = ShellUi::Framed(world, root, "Items", "Shop/item_strip", {0, 128}, {840, 140}, 40);
     card->infoRoot = strip->gameObject().handle();

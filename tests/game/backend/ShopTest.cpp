@@ -134,8 +134,7 @@ TEST_F(Backend_Shop, ActionsAndEntriesThatDoNotReadAreSkipped) {
     EXPECT_FALSE(receipt->contentsId) << "a placeholder reads as nothing";
     for (const char* kept : {"", "a#b"}) {
         item.consumeActions[0].request = std::string(R"({"contentsId":")") + kept + "\"}";
-        EXPECT_EQ(GS2Client::GetConsumeAction<RecordReceiptRequest>(item, "Gs2Money:RecordReceipt")->contentsId,
-                  kept);
+        EXPECT_EQ(GS2Client::GetConsumeAction<RecordReceiptRequest>(item, "Gs2Money:RecordReceipt")->contentsId, kept);
     }
     EXPECT_FALSE(GS2Client::GetAcquireAction<DepositRequest>(item, "Gs2Money:DepositByUserId"));
 
@@ -149,13 +148,19 @@ TEST_F(Backend_Shop, ActionsAndEntriesThatDoNotReadAreSkipped) {
     const std::vector<Case> cases{
         {"no deposit", {{"Gs2Money:RecordReceipt", R"({"contentsId":"p"})"}}, {}, ""},
         {"a request that is no JSON", {{"Gs2Money:RecordReceipt", "{"}}, {{"Gs2Money:DepositByUserId", deposit}}, ""},
-        {"a count that is text", {{"Gs2Money:RecordReceipt", R"({"contentsId":"p"})"}},
-         {{"Gs2Money:DepositByUserId", R"({"count":"many"})"}}, ""},
-        {"a set without its amount", {{"Gs2Money:RecordReceipt", R"({"contentsId":"itemset"})"}},
-         {{"Gs2Money:DepositByUserId", deposit}}, "three"},
-        {"a cap without its counter", {{"Gs2Limit:CountUpByUserId", R"({"namespaceName":"ShopLimit"})"},
-                                       {"Gs2Money:RecordReceipt", R"({"contentsId":"p"})"}},
-         {{"Gs2Money:DepositByUserId", deposit}}, ""},
+        {"a count that is text",
+         {{"Gs2Money:RecordReceipt", R"({"contentsId":"p"})"}},
+         {{"Gs2Money:DepositByUserId", R"({"count":"many"})"}},
+         ""},
+        {"a set without its amount",
+         {{"Gs2Money:RecordReceipt", R"({"contentsId":"itemset"})"}},
+         {{"Gs2Money:DepositByUserId", deposit}},
+         "three"},
+        {"a cap without its counter",
+         {{"Gs2Limit:CountUpByUserId", R"({"namespaceName":"ShopLimit"})"},
+          {"Gs2Money:RecordReceipt", R"({"contentsId":"p"})"}},
+         {{"Gs2Money:DepositByUserId", deposit}},
+         ""},
         {"no price at all", {}, {{"Gs2Money:DepositByUserId", deposit}}, ""},
     };
     for (const Case& c : cases) {
@@ -164,8 +169,11 @@ TEST_F(Backend_Shop, ActionsAndEntriesThatDoNotReadAreSkipped) {
         EXPECT_FALSE(GS2Client::ReadProduct(display, &why)) << c.what;
         EXPECT_FALSE(why.empty()) << c.what;
     }
-    gamebackend::DisplayItem good{"id", "salesItem",
-                                  {"name", "2", {{"Gs2Money:RecordReceipt", R"({"contentsId":"itemset"})"}},
+    gamebackend::DisplayItem good{"id",
+                                  "salesItem",
+                                  {"name",
+                                   "2",
+                                   {{"Gs2Money:RecordReceipt", R"({"contentsId":"itemset"})"}},
                                    {{"Gs2Money:DepositByUserId", deposit}}}};
     EXPECT_TRUE(GS2Client::ReadProduct(good, nullptr));
 }
@@ -173,7 +181,8 @@ TEST_F(Backend_Shop, ActionsAndEntriesThatDoNotReadAreSkipped) {
 TEST_F(Backend_Shop, BuyingWithCoinsLowersTheCoinsAndRaisesTheItem) {
     Backend().Grant("Reward_coin50", 4);
     std::optional<GS2Client::EmptyRecord> bought;
-    Backend().Run(GS2Client::BuyItemWithCoin([&](const GS2Client::EmptyRecord& r) { bought = r; }, Product("hammer_x3")));
+    Backend().Run(
+        GS2Client::BuyItemWithCoin([&](const GS2Client::EmptyRecord& r) { bought = r; }, Product("hammer_x3")));
     ASSERT_TRUE(bought && bought->IsOk());
     EXPECT_EQ(GS2Data_Coin::GetCoinValue(), 50);
     EXPECT_EQ(GS2Data_PuzzleItems::GetItemValue("hammer"), 3) << "the cache of the item the name carries";
@@ -249,8 +258,7 @@ TEST_F(Backend_Shop, APurchaseStoppedAfterItsPaymentIsDeliveredOnceAtTheNextStar
             GS2Client* c = Backend().client();
             std::optional<gamebackend::Result<gamebackend::StampSheetIssue>> issued;
             Backend().service().BuyShowcase(*c->gs2GameSession, "coin-showcase", "coin-showcase", "coin_pack_100",
-                                            {{"slot", "2"}, {"receipt", receipt}},
-                                            [&](const auto& r) { issued = r; });
+                                            {{"slot", "2"}, {"receipt", receipt}}, [&](const auto& r) { issued = r; });
             Backend().Step(2);
             ASSERT_TRUE(issued && issued->result);
             bool ended = false;

@@ -57,7 +57,9 @@ TEST_F(Store_Purchase, ApprovedPurchaseIsPaidSignedForItsPlayerAndPendingUntilCo
     Open();
     ASSERT_TRUE(heard->initialized);
     ASSERT_EQ(heard->initialized->size(), 3u);
-    EXPECT_EQ((*heard->initialized)[0].localizedPriceString, "\xC2\xA5" "120");
+    EXPECT_EQ((*heard->initialized)[0].localizedPriceString,
+              "\xC2\xA5"
+              "120");
     EXPECT_FALSE((*heard->initialized)[2].availableToPurchase) << "not in the store's catalogue";
 
     EXPECT_FALSE(store->InitiatePurchase("coins", AccountTag("user-a")));

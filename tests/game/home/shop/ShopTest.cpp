@@ -81,7 +81,9 @@ TEST_F(Home_Shop, TheScreenShowsEveryProductInTableOrderWithItsPriceBadgeAndItem
     EXPECT_EQ(hammer->itemValueText->text, "x3");
     EXPECT_FALSE(hammer->buyButton->IsInteractable()) << "no coins yet";
     ShopProductCase* pack = Card("coin_pack_1200");
-    EXPECT_EQ(pack->priceText->text, "\xC2\xA5" "980");
+    EXPECT_EQ(pack->priceText->text,
+              "\xC2\xA5"
+              "980");
     EXPECT_FALSE(Shown(pack->coinPriceIcon));
     EXPECT_EQ(pack->titleText->text, Localize::GetText("SHOP_NAME_COIN_1200"));
     EXPECT_TRUE(Shown(pack->saleIconObj[static_cast<size_t>(ShopPopupKind::GoodValue)]));
@@ -122,14 +124,15 @@ TEST_F(Home_Shop, BuyingFromTheCardsShowsInTheHeaderAndACappedProductSellsOut) {
 }
 
 TEST_F(Home_Shop, RowsThatDoNotParseAreSkippedAndTheRestOrderTheCards) {
-    Shop::LoadFromCsv("id,productNameKey,order,popupKind\n"
-                      "coin_pack_100,SHOP_NAME_COIN_100,3,-1\n"
-                      "coin_pack_550,SHOP_NAME_COIN_550,one,-1\n"
-                      "hammer_x3,SHOP_NAME_HAMMER,1,7\n"
-                      ",SHOP_NAME_BOMB,1,0\n"
-                      "bomb_x3,SHOP_NAME_BOMB,1,0\n"
-                      "jyuzu_x3,SHOP_NAME_JYUZU,2,2\n"
-                      "nothing_x1,SHOP_NAME_JYUZU,0,0\n");
+    Shop::LoadFromCsv(
+        "id,productNameKey,order,popupKind\n"
+        "coin_pack_100,SHOP_NAME_COIN_100,3,-1\n"
+        "coin_pack_550,SHOP_NAME_COIN_550,one,-1\n"
+        "hammer_x3,SHOP_NAME_HAMMER,1,7\n"
+        ",SHOP_NAME_BOMB,1,0\n"
+        "bomb_x3,SHOP_NAME_BOMB,1,0\n"
+        "jyuzu_x3,SHOP_NAME_JYUZU,2,2\n"
+        "nothing_x1,SHOP_NAME_JYUZU,0,0\n");
     EXPECT_EQ(Shop::ShopData().dataList.size(), 4u);
     EXPECT_EQ(log.ErrorsWith("row skipped"), 3) << "each broken row named";
     OpenShop();
@@ -149,8 +152,8 @@ TEST_F(Home_Shop, FromALostStageTheShopDialogSellsTheCoinsThatPayForTheContinue)
         *world, 1, [this] { Step(); }, scene);
     ASSERT_NE(scene, nullptr);
     PuzzleMain* main = scene->puzzleMain.Get();
-    ASSERT_TRUE(StepUntil(
-        [&] { return scene->gameState == GameState::PLAY && main->CheckPuzzleState(PuzzleState::READY); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return scene->gameState == GameState::PLAY && main->CheckPuzzleState(PuzzleState::READY); }));
     auto* over = scene->ui->puzzleGameOverModal->GetComponent<PuzzleGameOverModal>();
     ASSERT_TRUE(over->shopModal) << "the home hub's dialog is wired in";
     auto* dialog = dynamic_cast<ShopModal*>(over->shopModal.Get());

@@ -11,6 +11,7 @@
 #include "backend/GS2Client.h"
 #include "backend/GS2DataBank.h"
 #include "backend/LoginScene.h"
+#include "backend/shop/Purchaser.h"
 #include "core/World.h"
 #include "foundation/save/SaveData.h"
 #include "foundation/save/UserData.h"
@@ -245,6 +246,7 @@ SceneManager* GameApp::BuildGame(eng::World& world) {
     // The backend client and its caches outlast every screen; the login screen connects them.
     world.CreateObject("GS2Client")->AddComponent<GS2Client>();
     world.CreateObject("GS2DataBank")->AddComponent<GS2DataBank>();
+    world.CreateObject("Purchaser")->AddComponent<Purchaser>();
     eng::Object* shell = world.Instantiate("SceneManager");
     return shell ? shell->GetComponent<SceneManager>() : nullptr;
 }

@@ -6,9 +6,11 @@
 
 #include "backend/GS2Client.h"
 #include "foundation/support/Loggeer.h"
+#include "home/header/HomeHeader.h"
 #include "home/rewards/Reward.h"
 #include "home/rewards/RewardClaims.h"
 #include "home/screen/HomeScene.h"
+#include "home/shop/ShopScene.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
 
 namespace {
@@ -38,6 +40,8 @@ void GrantClear(int stageID, const std::vector<ClearRewardRow>& rows) {
 
 void RegisterHomeTemplates() {
     RegisterHomeScene();
+    RegisterShopTemplates();
+    GS2Client::walletDisplay = HomeHeader::UpdateWalletUI;
     PuzzleClearModal::rewardService.rows = RowsOf;
     PuzzleClearModal::rewardService.grant = GrantClear;
 }

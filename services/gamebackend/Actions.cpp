@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "gamebackend/Receipts.h"
 #include "gamebackend/ServiceError.h"
 
 namespace gamebackend {
@@ -13,6 +14,7 @@ using nlohmann::json;
 
 constexpr std::string_view kDeposit = "Gs2Money:DepositByUserId";
 constexpr std::string_view kWithdraw = "Gs2Money:WithdrawByUserId";
+constexpr std::string_view kRecordReceipt = kRecordReceiptAction;
 constexpr std::string_view kRecoverStamina = "Gs2Stamina:RecoverStaminaByUserId";
 constexpr std::string_view kConsumeStamina = "Gs2Stamina:ConsumeStaminaByUserId";
 constexpr std::string_view kCountUp = "Gs2Limit:CountUpByUserId";
@@ -27,9 +29,10 @@ struct ActionShape {
     std::string_view amount;
 };
 
-constexpr std::array<ActionShape, 7> kActions{{
+constexpr std::array<ActionShape, 8> kActions{{
     {kDeposit, "count"},
     {kWithdraw, "count"},
+    {kRecordReceipt, ""},
     {kRecoverStamina, "recoverValue"},
     {kConsumeStamina, "consumeValue"},
     {kCountUp, "countUpValue"},
@@ -151,6 +154,9 @@ json ApplyAction(Ledger& ledger, const std::string& userId, const std::string& a
                                        GetInt(request, "count"), GetBool(request, "paidOnly"));
         return {{"item", WalletJson(w.wallet)}, {"withdrawnPaid", w.withdrawnPaid}, {"withdrawnFree", w.withdrawnFree}};
     }
+    if (action == kRecordReceipt)
+        return {{"transactionId",
+                 ledger.RecordReceipt(userId, GetString(request, "contentsId"), GetString(request, "receipt"))}};
     if (action == kRecoverStamina)
         return {{"item", StaminaJson(ledger.RecoverStamina(userId, GetString(request, "namespaceName"),
                                                            GetString(request, "staminaName"),

@@ -24,6 +24,8 @@ public:
     Withdrawal Withdraw(const std::string& userId, const std::string& ns, int64_t slot, int64_t count, bool paidOnly);
     // A price above 0 makes the amount paid, 0 free.
     Wallet Deposit(const std::string& userId, const std::string& ns, int64_t slot, int64_t price, int64_t count);
+    // Records a store receipt once (Receipts.cpp); its transaction id.
+    std::string RecordReceipt(const std::string& userId, const std::string& contentsId, const std::string& receiptText);
 
     // Recovery is computed lazily from the time of the last recovery; a stamina starts full.
     Stamina GetStamina(const std::string& userId, const std::string& ns, const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "gamebackend/Actions.h"
 #include "gamebackend/Ledger.h"
+#include "gamebackend/Receipts.h"
 #include "gamebackend/Service.h"
 #include "gamebackend/ServiceTransact.h"
 #include "gamebackend/StampSheet.h"
@@ -122,6 +123,7 @@ Result<StampSheetIssue> Service::BuyShowcase(const GameSession& session, const s
             Refuse(ErrorKind::NotFound, "showcase not found", "showcaseName", showcase);
         for (const auto& item : model->second.displayItems) {
             if (item.displayItemId != displayItemId) continue;
+            CheckPurchaseReceipt(db_, config_, Now(), user, item.salesItem, config);
             StampSheetIssue issue = Issue(user, space->second.keyId, item.salesItem.consumeActions,
                                           item.salesItem.acquireActions, 1, config);
             Log(LogLevel::Info, "showcase " + ns + "/" + showcase + " item " + displayItemId + " issued to " + user);

@@ -155,6 +155,28 @@ ITEMS = [
     ]
 ]
 
+# The shop's cards: one row per showcase product of assets/Backend/master.json (its sales item
+# name), the text key of its title (its line below is the key + "_DESC"), its place and its badge
+# (-1 none, 0 sale, 1 popular, 2 best value).
+SHOP_FIELDS = ["id", "productNameKey", "order", "popupKind"]
+SHOP = [
+    dict(zip(SHOP_FIELDS, row)) for row in [
+        ("coin_pack_first", "SHOP_NAME_COIN_FIRST", 1, 0),
+        ("item_set_starter", "SHOP_NAME_SET_STARTER", 2, 0),
+        ("item_set_3", "SHOP_NAME_SET_3", 3, 1),
+        ("coin_pack_100", "SHOP_NAME_COIN_100", 4, -1),
+        ("coin_pack_550", "SHOP_NAME_COIN_550", 5, 1),
+        ("coin_pack_1200", "SHOP_NAME_COIN_1200", 6, 2),
+        ("hammer_x3", "SHOP_NAME_HAMMER", 7, -1),
+        ("magatama_x3", "SHOP_NAME_MAGATAMA", 8, -1),
+        ("jyuzu_x3", "SHOP_NAME_JYUZU", 9, -1),
+        ("omamori_x3", "SHOP_NAME_OMAMORI", 10, -1),
+        ("bomb_x3", "SHOP_NAME_BOMB", 11, 2),
+        ("kongousyo_x3", "SHOP_NAME_KONGOUSYO", 12, -1),
+        ("magicStone_x3", "SHOP_NAME_MAGICSTONE", 13, -1),
+    ]
+]
+
 GENERATE_FIELDS = ["key", "list", "perList"]
 GENERATE = [
     ("gen_4colors", [1, 2, 3, 4], [25, 25, 25, 25]),

@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import blocks, chara, effects, gimmicks, home, items, scenes, scenes_late, slots, story, title, ui  # noqa: E402
+from art import blocks, chara, effects, gimmicks, home, items, scenes, scenes_late, shop, slots, story, title, ui  # noqa: E402
 from art.base import save  # noqa: E402
 from content_data import (BLOCKS, CELL_TILES, CHARACTERS, FACE_STATES, GIMMICKS, ITEMS,  # noqa: E402
                           SLOTS, TEXT_PIECES, background_names)
@@ -71,6 +71,8 @@ def jobs():
     for name in effects.pictures():
         out.append((f"Effect/{name}.png", "effect", name))
     out += [(path, "story", arg) for path, arg in story.jobs()]
+    for path in shop.pictures():
+        out.append((f"{path}.png", "shop", path))
     return out
 
 
@@ -99,6 +101,8 @@ def draw(job):
         img = home.pictures()[arg]()
     elif kind == "effect":
         img = effects.pictures()[arg]()
+    elif kind == "shop":
+        img = shop.pictures()[arg]()
     else:
         img = ui.pictures()[arg]()
     save(img.convert("RGBA"), os.path.join(ASSETS, path))

@@ -11,7 +11,7 @@ import sys
 import boards
 from content_data import (BLOCK_FIELDS, BLOCKS, DEBUG_STAGE, EVENT_FIELDS, EVENTS, G_TUTORIAL,
                           GENERATE, GENERATE_BY_KEY, GENERATE_FIELDS, GIMMICKS, ITEM_FIELDS, ITEMS,
-                          PAGE_SIZE, REWARD_FIELDS, SLOT_FIELDS, SLOTS, STAGE_FIELDS, STAGES,
+                          PAGE_SIZE, REWARD_FIELDS, SHOP, SHOP_FIELDS, SLOT_FIELDS, SLOTS, STAGE_FIELDS, STAGES,
                           TEXT_PIECES, VICTORY_FIELDS, reward_rows, stage_row)
 from texts import LOCALIZE
 from texts_home import LOCALIZE_HOME
@@ -102,6 +102,7 @@ def main():
     write_csv("BlockData", BLOCK_FIELDS, BLOCKS)
     write_csv("BlockSlotData", SLOT_FIELDS, SLOTS)
     write_csv("ItemData", ITEM_FIELDS, ITEMS)
+    write_csv("ShopData", SHOP_FIELDS, SHOP)
     write_csv("GenerateData", GENERATE_FIELDS,
               [dict(zip(GENERATE_FIELDS, g)) for g in GENERATE])
     plan = STAGES + [DEBUG_STAGE]

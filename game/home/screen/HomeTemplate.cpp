@@ -257,7 +257,14 @@ void RegisterDialog(const char* name, Build build) {
 void RegisterHomeScene() {
     eng::Templates::Register("HomeScene", BuildHomeScene);
     RegisterDialog("SettingModal", BuildSettingModal);
-    RegisterDialog("LifeRecoveryModal", BuildLifeRecoveryModal);
+    // On the puzzle screen the refill sends a player short of coins to the screen's shop dialog,
+    // when one was built before it under the same canvas.
+    eng::Templates::Register("LifeRecoveryModal", [](eng::World& world, eng::Object* parent) -> eng::Object* {
+        LifeRecoveryModal* modal = BuildLifeRecoveryModal(world, parent);
+        if (eng::Object* shop = parent ? parent->Find("ShopModal") : nullptr)
+            modal->shopModal = eng::HandleOf(shop->GetComponent<ModalBase>());
+        return &modal->gameObject();
+    });
     RegisterDialog("BegginingModal", BuildBegginingModal);
     RegisterDialog("LoginInputName", BuildLoginInputName);
 }

@@ -147,6 +147,11 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     // the replay's "no lives" toast; the refill lies over the replay dialog.
     if (eng::Templates::Has("SettingModal"))
         if (eng::Object* settings = world.Instantiate("SettingModal", dialogs)) ui->settingModal = settings->handle();
+    // The home hub's shop dialog, when registered: the game-over dialog's way to more coins.
+    if (eng::Templates::Has("ShopModal"))
+        if (eng::Object* shop = world.Instantiate("ShopModal", dialogs))
+            if (auto* over = ui->puzzleGameOverModal->GetComponent<PuzzleGameOverModal>())
+                over->shopModal = eng::HandleOf(shop->GetComponent<ModalBase>());
     if (eng::Templates::Has("LifeRecoveryModal"))
         if (eng::Object* refill = world.Instantiate("LifeRecoveryModal", dialogs))
             replay->lifeRecoveryModal = eng::HandleOf(refill->GetComponent<ModalBase>());

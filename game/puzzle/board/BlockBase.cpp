@@ -8,6 +8,7 @@
 #include "foundation/support/Loggeer.h"
 #include "puzzle/board/BlockInfo.h"
 #include "puzzle/board/BlockSlot.h"
+#include "puzzle/board/BossBoard.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
@@ -123,8 +124,7 @@ void BlockBase::SetBlockData(int _blockID, bool /*_isDown*/) {
         }
     }
     gameObject().SetName(blockData.blockName);
-    if (IsBossBlock())
-        if (PuzzleMain* main = PuzzleMain::Instance()) main->hooks.SetBossBlockData(this);
+    if (IsBossBlock()) BossBoard::SetBossBlockData(this);
     if (blockData.breakType == BreakType::Tap) StartRoutine(TapBlockAnim());
 }
 
@@ -273,17 +273,16 @@ void BlockBase::BlockDownGrade() { SetBlockData(blockData.downGradeID, true); }
 
 bool BlockBase::AddOrderDelete(bool callChunk) {
     int r = CheckBreakBlock();
-    PuzzleMain* main = PuzzleMain::Instance();
     if (r >= 0) {
         // After a down-grade these are the new row's names.
         PuzzleEffectController::PlaySE(blockData.damageSEName);
         StartRoutine(CreateEffect(PuzzleEffectController::FindBreakEffect(blockData.damageEffectName),
                                   ElementColor(blockData.elementType)));
         if (r == 0) StartRoutine(BossDamageAction());
-        if (IsBossBlock() && main) main->hooks.BossHit(this, r, callChunk);
+        if (IsBossBlock()) BossBoard::BossHit(this, r, callChunk);
         return false;
     }
-    if (IsBossBlock() && main) main->hooks.BossHit(this, r, callChunk);
+    if (IsBossBlock()) BossBoard::BossHit(this, r, callChunk);
     // Destroyed while still moving (a tap during a swap-back): the motion is dropped where the
     // block stands, so no block is ever left on the board with no hit points.
     DropMotionOrders();
@@ -451,9 +450,9 @@ eng::Routine BlockBase::DeleteSpiral(BlockBase* center, Direction direction) {
 }
 
 void BlockBase::Launch() {
-    if (PuzzleMain* main = PuzzleMain::Instance()) main->hooks.Launch(this);
+    if (PuzzleMain* main = puzzleMain.Get()) main->ui.Launch(this);
 }
 
 void BlockBase::LaunchDarma() {
-    if (PuzzleMain* main = PuzzleMain::Instance()) main->hooks.LaunchDarma(this);
+    if (PuzzleMain* main = puzzleMain.Get()) main->ui.LaunchDarma(this);
 }

@@ -17,6 +17,7 @@
 #include "ui/Image.h"
 
 class BlockSlot;
+class PuzzleMain;
 
 // One piece on the board: a pooled object that shows one row of the block table, counts its hit
 // points and plays its queue of movement orders frame by frame. The engine (PuzzleMain) decides;
@@ -46,6 +47,8 @@ public:
     // The boss part of a boss cell; the boss blocks fill it in.
     eng::Handle<eng::Component> bossBlock;
     eng::Handle<BlockSlot> parentSlot;
+    // The board that placed it (its rules hear of hits on bosses and of launches).
+    eng::Handle<PuzzleMain> puzzleMain;
     // Called when DeleteSpiral ends (the combination's completion).
     std::function<void()> WaitCombine;
 

@@ -12,7 +12,6 @@
 #include "puzzle/board/BlockInfo.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
-#include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 
 namespace {
@@ -133,7 +132,7 @@ eng::Routine PuzzleBonusBlocks::ClearTurnBonus(eng::Handle<PuzzleMain> h) {
         main->turnLimit -= 1;
         main->score += kClearBonusScore;
         main->ui.SetTurnText(main->turnLimit, false);
-        main->ui.UpdateStarGauge(main->score);
+        main->UpdateStarGauge();
         if (!skip && eng::Input::GetPointer()) {
             Loggeer::DebugLog("TurnBonus Skip");
             skip = true;
@@ -148,7 +147,7 @@ eng::Routine PuzzleBonusBlocks::ClearTurnBonus(eng::Handle<PuzzleMain> h) {
         if (BlockBase* b = rocket.Get()) main->BreakBlock(b);
     for (;;) {
         const bool hit = main->BreakListUpdate();
-        main->ui.UpdateStarGauge(main->score);
+        main->UpdateStarGauge();
         if (!hit) break;
         co_await eng::WaitSeconds(kClearBonusBreakWait);
         if (!(main = h.Get())) co_return;
@@ -204,12 +203,4 @@ eng::Routine PuzzleBonusBlocks::ReturnGame(eng::Handle<PuzzleMain> h, int return
 
 void PuzzleBonusBlocks::SetReturnGame(PuzzleMain& main, int returnCount) {
     main.StartRoutine(ReturnGame(main.HandleAs<PuzzleMain>(), returnCount));
-}
-
-void InstallBonusBlocks(PuzzleScene& scene, PuzzleMain& main) {
-    eng::Handle<PuzzleMain> h = main.HandleAs<PuzzleMain>();
-    main.hooks.createHelpItem = [h] {
-        if (PuzzleMain* m = h.Get()) m->StartRoutine(PuzzleBonusBlocks::CreateHelpItem(h));
-    };
-    scene.hooks.clearTurnBonus = [h]() -> eng::Routine { return PuzzleBonusBlocks::ClearTurnBonus(h); };
 }

@@ -7,7 +7,6 @@
 
 class BlockBase;
 class PuzzleMain;
-class PuzzleScene;
 
 // The bonus blocks put on the board at fixed moments of a stage: the help items chosen before
 // it, the clear bonus (every turn left becomes a row rocket worth 300), and the blocks of a paid
@@ -45,6 +44,3 @@ public:
     // The new block plays the combine effect and its slot-in animation; null when none was made.
     static BlockBase* PlaceBlock(PuzzleMain& main, int id, int x, int y);
 };
-
-// Fills the engine's help-item slot and the screen's clear-bonus slot.
-void InstallBonusBlocks(PuzzleScene& scene, PuzzleMain& main);

@@ -1,5 +1,6 @@
 // Falling and refill: blocks fall straight down into holes, and the top row spawns new ones.
 #include "foundation/support/Loggeer.h"
+#include "puzzle/board/BossBoard.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 
@@ -27,7 +28,7 @@ BlockSlot* PuzzleMain::FindFallBlock(int x, int y) {
         }
         if (b->IsFall() && !b->IsBindBlock() && above->IsSlotFall()) {
             if (b->IsBossBlock()) {
-                if (hooks.bossFall) hooks.bossFall(b, x, y);
+                BossBoard::BossFall(*this, b, y);
             } else {
                 SetBlockPosition(b, x, y, false);
             }

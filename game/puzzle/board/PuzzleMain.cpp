@@ -2,7 +2,10 @@
 
 #include "core/World.h"
 #include "foundation/support/Loggeer.h"
+#include "puzzle/board/BossBoard.h"
+#include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleLayout.h"
+#include "puzzle/board/TurnEndEffect.h"
 
 const char* ToString(PuzzleState state) {
     switch (state) {
@@ -110,7 +113,7 @@ void PuzzleMain::UpdateTurnEnd() {
         ui.SetTurnText(turnLimit, true);
         stageEventController.CheckTrigger(turnLimit);
     }
-    ui.UpdateStarGauge(score);
+    UpdateStarGauge();
     turnStop = false;
     ChangePuzzleState(PuzzleState::READY);
 }
@@ -179,63 +182,54 @@ BlockSlot* PuzzleMain::CellOf(const BlockBase* b) const {
     return SlotAt(b->lastX(), b->lastY());
 }
 
-// --- the later rules: an empty slot does what the engine needs to go on.
+// --- the rule objects
 
-int PuzzleMain::CheckTsumi() { return hooks.checkTsumi ? hooks.checkTsumi() : 0; }
+int PuzzleMain::CheckTsumi() { return tsumi.CheckTsumi(); }
 
-void PuzzleMain::TsumiProcess() {
-    if (hooks.tsumiProcess)
-        hooks.tsumiProcess();
-    else
-        ChangePuzzleState(PuzzleState::FALL);
-}
+void PuzzleMain::TsumiProcess() { tsumi.TsumiProcess(); }
 
-void PuzzleMain::CheckTurnEndEffect() {
-    if (hooks.checkTurnEndEffect) hooks.checkTurnEndEffect();
-}
+void PuzzleMain::CheckTurnEndEffect() { TurnEndEffect::CheckTurnEndEffect(*this); }
 
-void PuzzleMain::UpdateIncreaseChunk() {
-    if (hooks.updateIncreaseChunk) hooks.updateIncreaseChunk();
-}
+void PuzzleMain::UpdateIncreaseChunk() { TurnEndEffect::UpdateIncreaseChunk(*this); }
 
-void PuzzleMain::CheckNewIncreaseChunk(BlockBase* b) {
-    if (hooks.checkNewIncreaseChunk) hooks.checkNewIncreaseChunk(b);
-}
+void PuzzleMain::CheckNewIncreaseChunk(BlockBase* b) { TurnEndEffect::CheckNewIncreaseChunk(*this, b); }
 
-void PuzzleMain::DeleteIncrease(BlockBase* b) {
-    if (hooks.deleteIncrease) hooks.deleteIncrease(b);
-}
+void PuzzleMain::DeleteIncrease(BlockBase* b) { TurnEndEffect::DeleteIncrease(*this, b); }
 
-void PuzzleMain::BlockIncrease(BlockBase* b) {
-    if (hooks.blockIncrease) hooks.blockIncrease(b);
-}
+void PuzzleMain::BlockIncrease(BlockBase* b) { TurnEndEffect::BlockIncrease(*this, b); }
 
-void PuzzleMain::SetBigBlockChunk() {
-    if (hooks.setBigBlockChunk) hooks.setBigBlockChunk();
-}
+void PuzzleMain::SetBigBlockChunk() { BossBoard::SetBigBlockChunk(*this); }
 
-void PuzzleMain::CreateChunkFormation(BlockBase* b) {
-    if (hooks.createChunkFormation) hooks.createChunkFormation(b);
-}
+void PuzzleMain::CreateChunkFormation(BlockBase* b) { BossBoard::CreateChunkFormation(b); }
 
 void PuzzleMain::ApplyBossEffect() {
-    if (hooks.applyBossEffect)
-        hooks.applyBossEffect();
-    else
+    eng::RoutineHandle run = StartRoutine(BossActions::ApplyBossEffect(HandleAs<PuzzleMain>()));
+    if (!run.IsRunning() && needBossEffect) {
+        // Could not start (an inactive board): the engine must not wait for it for ever.
+        Loggeer::ErrorLog("ApplyBossEffect: could not run; the bosses do not act");
         needBossEffect = false;
-}
-
-void PuzzleMain::ApplyItemEffect(BlockBase* b, BlockSlot* cell) {
-    if (hooks.applyItemEffect) hooks.applyItemEffect(b, cell);
-}
-
-void PuzzleMain::CreateHelpItem() {
-    if (hooks.createHelpItem) {
-        hooks.createHelpItem();
-        return;
     }
-    ChangePuzzleState(PuzzleState::READY);
-    stageEventController.CheckTrigger(0);
+}
+
+void PuzzleMain::FireBossEffect(BlockBase* b) { BossActions::FireFromEffect(*this, bossFired_, b); }
+
+void PuzzleMain::ApplyItemEffect(BlockBase* b, BlockSlot* cell) { ItemUse::Begin(*this, itemProvider(), b, cell); }
+
+void PuzzleMain::CreateHelpItem() { StartRoutine(PuzzleBonusBlocks::CreateHelpItem(HandleAs<PuzzleMain>())); }
+
+void PuzzleMain::UpdateStarGauge() {
+    starGauge.UpdateStarGauge(score);
+    ui.UpdateStarGauge(starGauge);
+}
+
+void PuzzleMain::SetItemProvider(ItemProvider* provider, std::shared_ptr<eng::LifeToken> alive) {
+    itemProvider_ = provider;
+    itemProviderAlive_ = alive;
+}
+
+ItemProvider* PuzzleMain::itemProvider() const {
+    auto alive = itemProviderAlive_.lock();
+    return alive && alive->alive ? itemProvider_ : nullptr;
 }
 
 nlohmann::ordered_json PuzzleMain::DumpBoard() const {

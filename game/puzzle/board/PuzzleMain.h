@@ -20,14 +20,25 @@
 #include "foundation/tables/StageGenerate.h"
 #include "puzzle/board/BlockBase.h"
 #include "puzzle/board/BlockSlot.h"
+#include "puzzle/board/BossActions.h"
+#include "puzzle/board/ItemUse.h"
 #include "puzzle/board/PuzzleEnums.h"
 #include "puzzle/board/PuzzleHooks.h"
+#include "puzzle/board/PuzzleTsumi.h"
 #include "puzzle/board/StageBoardFile.h"
+#include "puzzle/board/StarGauge.h"
+#include "puzzle/board/VictoryChecker.h"
 
 // The puzzle engine of one stage: the 9 x 9 board of cells, the blocks lent to them, the turn
 // counter, the score and the PuzzleState machine that the stage screen steps once a frame
 // (PuzzleUpdate) while it is playing. The model changes at once; blocks follow through their
 // orders, and the engine waits until no block in a cell has orders left (IsBlockMoving).
+//
+// It holds the rules and calls them directly: the goals (VictoryChecker), the stars, the deadlock
+// test and shuffle (PuzzleTsumi), the turn-end effects and spreading groups (TurnEndEffect), the
+// bosses and their actions (BossBoard, BossActions), the items (through an ItemProvider) and the
+// help items, clear bonus and continue (PuzzleBonusBlocks). The screen only shows what the board
+// reports through `ui` and `stageEventController`.
 //
 // Cells are (x, y), x from the left, y from the bottom, 0..8; the top row spawns new blocks.
 // Scans go x outer, y inner, and neighbours right, left, up, down, unless a step says otherwise.
@@ -48,8 +59,10 @@ public:
     eng::Handle<eng::Object> slotStateParent;
     TemplateRef blockSlot;
     eng::Handle<ObjectPool> blockPool;
-    VictoryCheckerHooks victoryChecker;
+    VictoryChecker victoryChecker;
+    // Talk lines by turn (shown by the screen).
     StageEventHooks stageEventController;
+    // What the HUD shows.
     PuzzleUiHooks ui;
     bool isInitialized = false;
     // [x][y]
@@ -74,8 +87,9 @@ public:
     std::vector<BlockRef> bossList;
     bool turnStop = false;
 
-    // The later rules and the screen plug in here.
-    PuzzleHooks hooks;
+    // The stars the score has earned.
+    StarGauge starGauge;
+    PuzzleTsumi tsumi{*this};
     // Tutorials on screen hold the touch input without touching the state (a count: two may
     // overlap). A touch made under them starts nothing.
     int inputHold = 0;
@@ -154,7 +168,7 @@ public:
     BlockSlot* FindFallBlock(int x, int y);
     void SetBlockPosition(BlockBase* block, int x, int y, bool force);
 
-    // --- the later rules (hooks; see PuzzleHooks)
+    // --- the rule objects, called directly
     int CheckTsumi();
     void TsumiProcess();
     void CheckTurnEndEffect();
@@ -164,9 +178,20 @@ public:
     void BlockIncrease(BlockBase* b);
     void SetBigBlockChunk();
     void CreateChunkFormation(BlockBase* b);
+    // Every hurt boss acts in turn; needBossEffect is cleared when they are done.
     void ApplyBossEffect();
+    // A boss cell's effect fired by the dispatcher (move, warp, drop): once per boss and step.
+    void FireBossEffect(BlockBase* b);
+    // The tap in ITEM: the block under it, or the empty cell. Without an item provider (no item
+    // bar, no stock) nothing can be used.
     void ApplyItemEffect(BlockBase* b, BlockSlot* cell);
     void CreateHelpItem();
+    // Takes the score into the stars and shows the gauge.
+    void UpdateStarGauge();
+
+    // The item bar (or a headless stock); `alive` tells when it is gone.
+    void SetItemProvider(ItemProvider* provider, std::shared_ptr<eng::LifeToken> alive);
+    ItemProvider* itemProvider() const;
 
     // --- queries
     BlockSlot* SlotAt(int x, int y) const;
@@ -197,6 +222,9 @@ private:
 
     // A timed change to FALL is owed once the board is still (the DELETE step).
     bool pendingFall_ = false;
+    BossActions::Fired bossFired_;
+    ItemProvider* itemProvider_ = nullptr;
+    std::weak_ptr<eng::LifeToken> itemProviderAlive_;
 };
 
 // Builds the board object: layers for cells, blocks and cell states, the block pool and the

@@ -137,6 +137,7 @@ void PuzzleMain::SetStageRow(const StageData& row, int goalStageID, int eventSta
     }
     CreateGeneratePercent();
     victoryChecker.SetVictoryData(goalStageID);
+    starGauge.SetStarGaugeData(row.starBorder, row.stageID);
     ui.SetStarGaugeData(row);
     stageEventController.SetData(eventStageID);
     PuzzleEffectController::PlayBGM(row.bgm_file, true);
@@ -213,6 +214,7 @@ BlockBase* PuzzleMain::CreateBlock(int id, eng::Vec2 localPos) {
     }
     BlockBase* b = pool->Place<BlockBase>(0, 0);
     if (!b) return nullptr;
+    b->puzzleMain = HandleAs<PuzzleMain>();
     eng::Object& o = b->gameObject();
     if (eng::Object* layer = blockParent.Get(); layer && o.parent() != layer) o.SetParent(layer);
     o.transform.scale = {1, 1};

@@ -272,14 +272,3 @@ void PuzzleTsumi::BlockShuffle() {
         if (b) main_.SetBlockPosition(b, cells[i]->fieldX, cells[i]->fieldY, false);
     }
 }
-
-void InstallPuzzleTsumi(PuzzleMain& main) {
-    eng::Handle<PuzzleMain> h = eng::HandleOf(&main);
-    main.hooks.checkTsumi = [h] {
-        PuzzleMain* m = h.Get();
-        return m ? PuzzleTsumi(*m).CheckTsumi() : 0;
-    };
-    main.hooks.tsumiProcess = [h] {
-        if (PuzzleMain* m = h.Get()) PuzzleTsumi(*m).TsumiProcess();
-    };
-}

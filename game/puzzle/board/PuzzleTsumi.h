@@ -53,6 +53,3 @@ private:
 
     PuzzleMain& main_;
 };
-
-// Fills the engine's deadlock and shuffle slots.
-void InstallPuzzleTsumi(PuzzleMain& main);

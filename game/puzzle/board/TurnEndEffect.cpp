@@ -153,22 +153,3 @@ void TurnEndEffect::BlockIncrease(PuzzleMain& main, BlockBase* block) {
         return;
     }
 }
-
-void InstallTurnEndEffect(PuzzleMain& main) {
-    eng::Handle<PuzzleMain> h = eng::HandleOf(&main);
-    main.hooks.checkTurnEndEffect = [h] {
-        if (PuzzleMain* m = h.Get()) TurnEndEffect::CheckTurnEndEffect(*m);
-    };
-    main.hooks.updateIncreaseChunk = [h] {
-        if (PuzzleMain* m = h.Get()) TurnEndEffect::UpdateIncreaseChunk(*m);
-    };
-    main.hooks.checkNewIncreaseChunk = [h](BlockBase* b) {
-        if (PuzzleMain* m = h.Get()) TurnEndEffect::CheckNewIncreaseChunk(*m, b);
-    };
-    main.hooks.deleteIncrease = [h](BlockBase* b) {
-        if (PuzzleMain* m = h.Get()) TurnEndEffect::DeleteIncrease(*m, b);
-    };
-    main.hooks.blockIncrease = [h](BlockBase* b) {
-        if (PuzzleMain* m = h.Get()) TurnEndEffect::BlockIncrease(*m, b);
-    };
-}

@@ -4,6 +4,7 @@
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
+#include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
@@ -118,13 +119,14 @@ void PuzzleScene::HideEndOfPlayEffects() {
 }
 
 eng::Routine PuzzleScene::ClearProcess() {
-    if (hooks.clearTurnBonus) co_await hooks.clearTurnBonus();
+    // The remaining turns become bonus rockets, before the dialog.
+    co_await PuzzleBonusBlocks::ClearTurnBonus(puzzleMain);
     co_await eng::WaitSeconds(kClearDialogDelay);
     HideEndOfPlayEffects();
     PuzzleMain* main = puzzleMain.Get();
     PuzzleSceneUI* u = ui.Get();
     int score = main ? main->score : 0;
-    int star = u ? u->star() : 0;
+    int star = main ? main->starGauge.star : 0;
     int stage = main ? main->stageID : 0;
     Loggeer::DebugLog("PuzzleClearModal: stage " + std::to_string(stage) + " cleared, score " + std::to_string(score) +
                       ", stars " + std::to_string(star));
@@ -152,7 +154,7 @@ eng::Routine PuzzleScene::GameOverProcess() {
         modal->scene = HandleAs<PuzzleScene>();
         modal->Open();
     } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleGameOverModal) : nullptr) {
-        d->Open(stuck ? "No moves can be made" : "Out of moves", score, u->star());
+        d->Open(stuck ? "No moves can be made" : "Out of moves", score, main ? main->starGauge.star : 0);
     }
 }
 
@@ -187,8 +189,8 @@ void PuzzleScene::OnSettingButton() {
 void PuzzleScene::OpenStandIn(eng::Handle<eng::Object> modal, const char* what) {
     Loggeer::DebugLog(std::string("PuzzleScene: paused for ") + what + " (it comes later)");
     PuzzleMain* main = puzzleMain.Get();
-    PuzzleSceneUI* u = ui.Get();
-    if (PuzzleStandInDialog* d = StandIn(modal)) d->Open("PAUSED", main ? main->score : 0, u ? u->star() : 0);
+    if (PuzzleStandInDialog* d = StandIn(modal))
+        d->Open("PAUSED", main ? main->score : 0, main ? main->starGauge.star : 0);
 }
 
 void PuzzleScene::CloseDialog() {
@@ -207,14 +209,13 @@ nlohmann::ordered_json PuzzleScene::DumpPuzzle(eng::World& world) {
     PuzzleScene* scene = world.FindFirst<PuzzleScene>();
     if (!scene) return nullptr;
     PuzzleMain* main = scene->puzzleMain.Get();
-    PuzzleSceneUI* u = scene->ui.Get();
     nlohmann::ordered_json dump;
     dump["puzzleState"] = main ? ToString(main->puzzleState) : "NONE";
     dump["gameState"] = ToString(scene->gameState);
     dump["turnLimit"] = main ? main->turnLimit : 0;
     dump["score"] = main ? main->score : 0;
     dump["stageID"] = main ? main->stageID : 0;
-    dump["star"] = u ? u->star() : 0;
+    dump["star"] = main ? main->starGauge.star : 0;
     dump["board"] = main ? main->DumpBoard()["board"] : nlohmann::ordered_json::array();
     return dump;
 }

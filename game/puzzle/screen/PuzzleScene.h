@@ -13,13 +13,11 @@
 class PuzzleMain;
 class PuzzleSceneUI;
 
-// The screen's calls into the systems that later work plugs in: the stage gimmicks and the
-// clear turn bonus. An empty slot is skipped.
+// The screen's calls into the stage gimmicks (pictures and tutorials it shows). An empty slot
+// is skipped.
 struct PuzzleSceneHooks {
     std::function<eng::Routine()> loadGimmickObject;
     std::function<void(const std::string& gimmickName)> applyGimmick;
-    // The remaining turns become bonus rockets; awaited before the clear dialog.
-    std::function<eng::Routine()> clearTurnBonus;
 };
 
 // The puzzle screen: sets up the stage under the loading cover, steps the puzzle engine once a

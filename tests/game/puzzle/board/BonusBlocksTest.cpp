@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "PuzzleEndings.h"
 #include "PuzzleScreenBackendFixture.h"
 #include "gamebackend/Operation.h"
 #include "puzzle/board/BlockInfo.h"
@@ -86,7 +87,7 @@ TEST_F(Puzzle_BonusBlocks, TheTurnsLeftAtAClearBecomeRocketsThatFireTogether) {
     main->turnLimit = 4;
     const int score = main->score;
     const int rockets = Rockets();
-    main->victoryChecker.checkVictory = [] { return true; };
+    MeetAllGoals(*main);
     Step();
     ASSERT_EQ(main->puzzleState, PuzzleState::CLEAR);
     EXPECT_EQ(main->turnLimit, 3);
@@ -108,7 +109,7 @@ TEST_F(Puzzle_BonusBlocks, TheTurnsLeftAtAClearBecomeRocketsThatFireTogether) {
 TEST_F(Puzzle_BonusBlocks, AHeldTouchShortensTheBonusAndAFullBoardKeepsItsTurns) {
     Play();
     main->turnLimit = 4;
-    main->victoryChecker.checkVictory = [] { return true; };
+    MeetAllGoals(*main);
     eng::Input::PointerDown({540, 60});
     Step();
     ASSERT_EQ(main->puzzleState, PuzzleState::CLEAR);
@@ -126,7 +127,7 @@ TEST_F(Puzzle_BonusBlocks, AHeldTouchShortensTheBonusAndAFullBoardKeepsItsTurns)
         for (int y = 0; y < PuzzleMain::H; ++y) main->CreateBlockInSlot(BlockInfo::STONE_BLOCK_ID, x, y);
     main->turnLimit = 4;
     const int score = main->score;
-    main->victoryChecker.checkVictory = [] { return true; };
+    MeetAllGoals(*main);
     Step();
     ASSERT_TRUE(StepUntil([&] { return ui->puzzleClearModal->activeSelf(); }, 600));
     EXPECT_EQ(main->turnLimit, 4);

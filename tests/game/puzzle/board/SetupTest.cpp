@@ -90,7 +90,11 @@ TEST_F(Puzzle_Setup, CellsStartAsTheFileSaysAndNormalBlocksOnPlainCellsTakeHelpI
     EXPECT_EQ(main->helpItemTarget, (std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {8, 8}}));
     EXPECT_TRUE(main->SlotAt(3, 8)->isBlockCreate);
     EXPECT_FALSE(main->SlotAt(3, 7)->isBlockCreate);
-    // LOADING, then READY with the events of turn 0 (no help items yet).
+    // LOADING, then READY with the events of turn 0 (no help items chosen) after the help-item
+    // step's wait.
+    EXPECT_EQ(main->puzzleState, PuzzleState::LOADING);
+    EXPECT_TRUE(triggers.empty());
+    StepUntil([&] { return main->puzzleState != PuzzleState::LOADING; }, 120);
     EXPECT_EQ(main->puzzleState, PuzzleState::READY);
     EXPECT_EQ(triggers, (std::vector<int>{0}));
     ExpectLinksHold();
@@ -111,7 +115,7 @@ TEST_F(Puzzle_Setup, PaddingThatCannotSucceedStopsAfterItsBound) {
     UseGeneration("gen_red");
     main->SetupBoard(Grid({"RRR~~~~~~"}));
     EXPECT_EQ(log.ErrorsWith("still matches after 1000 passes"), 1);
-    EXPECT_EQ(main->puzzleState, PuzzleState::READY);
+    EXPECT_EQ(main->puzzleState, PuzzleState::LOADING) << "the set-up still ends";
 }
 
 TEST_F(Puzzle_Setup, PaddingRecoloursWhatTheDrawsLeaveWhenItCan) {
@@ -172,15 +176,16 @@ TEST_F(Puzzle_Setup, TheStartBuildsOneCellAFrameThenTheShippedBoard) {
     UseShippedTables();
     PuzzleMain* fresh = FreshBoard();
     fresh->playStageID = 1;
-    int goalStage = 0;
-    fresh->victoryChecker.setVictoryData = [&](int id) { goalStage = id; };
     fresh->StartRoutine(fresh->PuzzleStart());
     Step(80);
     EXPECT_FALSE(fresh->isInitialized);
     Step();
     EXPECT_TRUE(fresh->isInitialized);
+    EXPECT_EQ(fresh->puzzleState, PuzzleState::LOADING);
+    for (int i = 0; i < 120 && fresh->puzzleState == PuzzleState::LOADING; ++i) Step();
     EXPECT_EQ(fresh->stageID, 1);
-    EXPECT_EQ(goalStage, 1);
+    EXPECT_EQ(fresh->victoryChecker.stageID, 1);
+    EXPECT_FALSE(fresh->victoryChecker.goals.empty());
     EXPECT_EQ(fresh->turnLimit, Stage::GetData(1)->turnLimit);
     EXPECT_EQ(fresh->generateData.key, Stage::GetData(1)->generateDataKey);
     EXPECT_EQ(fresh->puzzleState, PuzzleState::READY);
@@ -213,14 +218,13 @@ TEST_F(Puzzle_Setup, TheDebugSwitchTakesTheDebugRowAndTheFileNamedByTheStage) {
     UseShippedTables();
     UserData::debugFrag = true;
     main->playStageID = 12;
-    int goalStage = 0, eventStage = 0;
-    main->victoryChecker.setVictoryData = [&](int id) { goalStage = id; };
+    int eventStage = 0;
     main->stageEventController.setData = [&](int id) { eventStage = id; };
     EXPECT_FALSE(main->LoadStageData().has_value()) << "no file is called StageData/12";
     EXPECT_EQ(LogsWith("そんなもの無いよ 12"), 1);
     EXPECT_EQ(main->stageID, 12);
     EXPECT_EQ(main->turnLimit, Stage::GetData(99999)->turnLimit);
-    EXPECT_EQ(goalStage, 99999);
+    EXPECT_EQ(main->victoryChecker.stageID, 99999);
     EXPECT_EQ(eventStage, 1);
 }
 

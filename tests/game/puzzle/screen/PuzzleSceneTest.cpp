@@ -6,6 +6,7 @@
 
 #include "CapturedLog.h"
 #include "OpenPuzzleScreen.h"
+#include "PuzzleEndings.h"
 #include "core/World.h"
 #include "foundation/SaveSandbox.h"
 #include "foundation/save/UserData.h"
@@ -15,6 +16,7 @@
 #include "foundation/tables/Stage.h"
 #include "input/Input.h"
 #include "platform/Random.h"
+#include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
@@ -155,17 +157,14 @@ TEST_F(Puzzle_Scene, ThePuzzleIsNotSteppedWhilePausedAndGoesOnWhereItStopped) {
 }
 
 TEST_F(Puzzle_Scene, ClearShowsTheTurnBonusFirstAndTheDialogASecondAndAHalfAfterIt) {
-    bool bonusEnded = false;
     Play();
-    uint64_t bonusEnd = 0;
-    scene->hooks.clearTurnBonus = [&]() -> eng::Routine {
-        co_await eng::WaitFrames(30);
-        bonusEnd = world->frameCount();
-        bonusEnded = true;
-    };
-    main->victoryChecker.checkVictory = [] { return true; };
+    // Won on the last turn: the bonus places no rocket, waits its second before firing, and ends
+    // with a break pass that breaks nothing.
+    main->turnLimit = 0;
+    MeetAllGoals(*main);
     ui->turnStirUpScreenObj->SetActive(true);
     Step();
+    const uint64_t cleared = world->frameCount();
     EXPECT_EQ(main->puzzleState, PuzzleState::CLEAR);
     EXPECT_EQ(scene->gameState, GameState::CLEAR);
     EXPECT_FALSE(ui->settingButton->interactable);
@@ -174,8 +173,8 @@ TEST_F(Puzzle_Scene, ClearShowsTheTurnBonusFirstAndTheDialogASecondAndAHalfAfter
 
     eng::Object* clear = ui->puzzleClearModal.Get();
     ASSERT_NE(clear->GetComponent<PuzzleClearModal>(), nullptr) << "the clear dialog, not a stand-in";
-    while (!bonusEnded) Step();
-    while (!clear->activeSelf() && world->frameCount() < bonusEnd + 200) Step();
+    while (!clear->activeSelf() && world->frameCount() < cleared + 400) Step();
+    const uint64_t bonusEnd = cleared + static_cast<uint64_t>(PuzzleBonusBlocks::kClearBonusFireDelay * 60);
     EXPECT_EQ(world->frameCount() - bonusEnd, 90u) << "1.5 s after the bonus";
     EXPECT_FALSE(Shown(ui->turnStirUpScreenObj));
     EXPECT_EQ(LogsWith("PuzzleClearModal: stage 1 cleared"), 1);
@@ -201,8 +200,7 @@ TEST_F(Puzzle_Scene, GameOverHidesTheHellEffectAndTheWarningTintBeforeItsDialog)
         if (c.ending == PuzzleState::FAILED) {
             main->turnLimit = 0;
         } else {
-            main->hooks.checkTsumi = [] { return 2; };
-            main->checkTsumi = false;
+            LeaveNoMove(*main);
         }
         Step();
         EXPECT_EQ(main->puzzleState, c.ending);

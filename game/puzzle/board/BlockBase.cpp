@@ -151,15 +151,41 @@ void BlockBase::DropMotionOrders() {
     fall_.active = false;
 }
 
+void BlockBase::PlaySE(const std::string& name) const {
+    if (PuzzleMain* main = puzzleMain.Get())
+        main->PlaySE(name);
+    else
+        PuzzleEffectController::PlaySE(name);
+}
+
+TemplateRef BlockBase::FindBreakEffect(const std::string& name) const {
+    PuzzleMain* main = puzzleMain.Get();
+    return main ? main->FindBreakEffect(name) : PuzzleEffectController::FindBreakEffect(name);
+}
+
+bool BlockBase::IsInstant() const {
+    PuzzleMain* main = puzzleMain.Get();
+    return main && main->instant;
+}
+
 void BlockBase::AddOrderSwap(eng::Vec2 pos) {
     if (deleting_) return;
     DropMotionOrders();
+    if (IsInstant()) {
+        SetPos(pos);
+        return;
+    }
     orders.push_back({OrderType::Swap, pos, 0});
 }
 
 void BlockBase::AddOrderFall(eng::Vec2 pos) {
     if (deleting_) return;
     DropMotionOrders();
+    if (IsInstant()) {
+        SetPos(pos);
+        SetColor(pos.y < PuzzleLayout::kHiddenFromY ? eng::Color::White() : eng::Color::Clear());
+        return;
+    }
     orders.push_back({OrderType::Fall, pos, 0});
     DoFall();
 }
@@ -275,9 +301,8 @@ bool BlockBase::AddOrderDelete(bool callChunk) {
     int r = CheckBreakBlock();
     if (r >= 0) {
         // After a down-grade these are the new row's names.
-        PuzzleEffectController::PlaySE(blockData.damageSEName);
-        StartRoutine(CreateEffect(PuzzleEffectController::FindBreakEffect(blockData.damageEffectName),
-                                  ElementColor(blockData.elementType)));
+        PlaySE(blockData.damageSEName);
+        StartRoutine(CreateEffect(FindBreakEffect(blockData.damageEffectName), ElementColor(blockData.elementType)));
         if (r == 0) StartRoutine(BossDamageAction());
         if (IsBossBlock()) BossBoard::BossHit(this, r, callChunk);
         return false;
@@ -299,12 +324,12 @@ void BlockBase::DoDelete() {
     parentSlot.Reset();
     if (eng::Image* image = blockImage.Get()) image->SetEnabled(false);
     StopAllRoutines();
-    PuzzleEffectController::PlaySE(blockData.breakSEName);
+    PlaySE(blockData.breakSEName);
     StartRoutine(DeleteProcess());
 }
 
 eng::Routine BlockBase::DeleteProcess() {
-    TemplateRef effect = PuzzleEffectController::FindBreakEffect(blockData.breakEffectName);
+    TemplateRef effect = FindBreakEffect(blockData.breakEffectName);
     if (effect.IsSet())
         co_await CreateEffect(effect, ElementColor(blockData.elementType));
     else
@@ -421,7 +446,10 @@ eng::Routine BlockBase::DeleteSpiral(BlockBase* center, Direction direction) {
         SetPos(p);
     }
     float a = 0;
-    for (int step = 1;; ++step) {
+    // An instant board completes the spiral at the next frame, after the swipe's own frame.
+    const bool instant = IsInstant();
+    if (instant) co_await eng::NextFrame();
+    for (int step = instant ? 29 : 1;; ++step) {
         BlockBase* me = self.Get();
         BlockBase* c = centre.Get();
         if (!me || !c) co_return;

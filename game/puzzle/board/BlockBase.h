@@ -86,6 +86,11 @@ public:
     void SetColor(eng::Color color);
 
     bool IsLeftOrder() const { return !orders.empty(); }
+    // Its board completes motion at once (headless play).
+    bool IsInstant() const;
+    // Its board's sounds and break effects (none when nothing shows the board).
+    void PlaySE(const std::string& name) const;
+    TemplateRef FindBreakEffect(const std::string& name) const;
     // A new swap or fall replaces a pending swap or fall and starts from where the block stands.
     void AddOrderSwap(eng::Vec2 pos);
     void AddOrderFall(eng::Vec2 pos);

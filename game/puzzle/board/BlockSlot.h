@@ -11,6 +11,7 @@
 #include "ui/Image.h"
 
 class BlockBase;
+class PuzzleMain;
 
 // One board cell: its place, the block standing in it, whether it spawns new blocks, and an
 // optional cell state (a row of the cell-state table) that limits what the block on it may do.
@@ -26,6 +27,8 @@ public:
     int fieldX = 0;
     int fieldY = 0;
     eng::Handle<BlockBase> block;
+    // The board it belongs to (its effects and sounds are the board's).
+    eng::Handle<PuzzleMain> puzzleMain;
     bool isBlockCreate = false;
     int makedBlockNum = 0;
 

@@ -98,7 +98,7 @@ eng::Routine BossActions::ApplyBossEffect(eng::Handle<PuzzleMain> h) {
             continue;
         BlockEffect effect = b->GetBlockEffect();
         co_await part->BossActionAnim(true);
-        co_await eng::WaitSeconds(kActionPause);
+        co_await BoardWait{kActionPause, h && h->instant};
         switch (effect) {
             case BlockEffect::BossMoveH:
             case BlockEffect::BossMoveHV: co_await EffectBossMove(h, ref); break;
@@ -106,7 +106,7 @@ eng::Routine BossActions::ApplyBossEffect(eng::Handle<PuzzleMain> h) {
             case BlockEffect::BossCreateBlock: co_await EffectBossCreateBlock(h); break;
             default: break;
         }
-        co_await eng::WaitSeconds(kActionPause);
+        co_await BoardWait{kActionPause, h && h->instant};
     }
     if (PuzzleMain* m = h.Get()) m->needBossEffect = false;
 }
@@ -177,9 +177,8 @@ eng::Routine BossActions::EffectBossCreateBlock(eng::Handle<PuzzleMain> h) {
             eng::GameRng().ShuffleByKeys(candidates);
             auto [x, y] = candidates.front();
             if (BlockBase* nb = main->CreateBlockInSlot(id, x, y))
-                nb->StartRoutine(nb->CreateEffect(
-                    PuzzleEffectController::FindBreakEffect(PuzzleEffectController::kCombineEffectName),
-                    eng::Color::White()));
+                nb->StartRoutine(nb->CreateEffect(main->FindBreakEffect(PuzzleEffectController::kCombineEffectName),
+                                                  eng::Color::White()));
         }
     }
     co_await eng::NextFrame();

@@ -14,7 +14,7 @@
 namespace {
 
 void PlayDamage(BlockBase* b) {
-    b->StartRoutine(b->CreateEffect(PuzzleEffectController::FindBreakEffect(b->blockData.damageEffectName),
+    b->StartRoutine(b->CreateEffect(b->FindBreakEffect(b->blockData.damageEffectName),
                                     BlockBase::ElementColor(b->GetElementType())));
 }
 

@@ -18,6 +18,8 @@ public:
     virtual ~ItemProvider() = default;
     // The item the next tap uses, or None.
     virtual ItemState SelectedItem() const = 0;
+    // The item may be selected now (one is owned).
+    virtual bool CanUse(ItemState item) const = 0;
     // A use is running (being paid for, its effect playing): the board takes no second one.
     virtual bool IsItemUsing() const = 0;
     // Pays for the use and plays it, then calls `exit` (the board change). A refused payment ends

@@ -47,8 +47,8 @@ BlockBase* PuzzleBonusBlocks::PlaceBlock(PuzzleMain& main, int id, int x, int y)
                           std::to_string(x) + "," + std::to_string(y));
         return nullptr;
     }
-    b->StartRoutine(b->CreateEffect(PuzzleEffectController::FindBreakEffect(PuzzleEffectController::kCombineEffectName),
-                                    eng::Color::White()));
+    b->StartRoutine(
+        b->CreateEffect(main.FindBreakEffect(PuzzleEffectController::kCombineEffectName), eng::Color::White()));
     // On the engine, as the other slot-ins: the picture comes back to the block at the end.
     main.StartRoutine(b->SlotInAnim());
     return b;
@@ -60,7 +60,7 @@ eng::Routine PuzzleBonusBlocks::CreateHelpItem(eng::Handle<PuzzleMain> h) {
     const std::array<bool, 3> chosen = UserData::useHelpItem;
     std::vector<std::pair<int, int>> targets = main->helpItemTarget;
     eng::GameRng().ShuffleByKeys(targets);
-    co_await eng::WaitSeconds(kHelpItemWait);
+    co_await main->Wait(kHelpItemWait);
 
     bool placed = false;
     for (size_t i = 0; i < chosen.size(); ++i) {
@@ -101,12 +101,12 @@ eng::Routine PuzzleBonusBlocks::CreateHelpItem(eng::Handle<PuzzleMain> h) {
         targets.erase(targets.begin());
         PlaceBlock(*main, id, x, y);
         placed = true;
-        co_await eng::WaitSeconds(kHelpItemWait);
+        co_await main->Wait(kHelpItemWait);
         if (!(main = h.Get())) co_return;
     }
     main->helpItemTarget.clear();
     if (placed)
-        co_await eng::WaitSeconds(kHelpItemWait);
+        co_await main->Wait(kHelpItemWait);
     else
         co_await eng::NextFrame();
     if (!(main = h.Get())) co_return;
@@ -127,7 +127,7 @@ eng::Routine PuzzleBonusBlocks::ClearTurnBonus(eng::Handle<PuzzleMain> h) {
         auto [x, y] = cells.front();
         cells.erase(cells.begin());
         BlockBase* rocket = PlaceBlock(*main, BlockInfo::RandomRowBlock(), x, y);
-        PuzzleEffectController::PlaySE("pz_rocket_add");
+        main->PlaySE("pz_rocket_add");
         if (rocket) rockets.emplace_back(rocket);
         main->turnLimit -= 1;
         main->score += kClearBonusScore;
@@ -138,10 +138,10 @@ eng::Routine PuzzleBonusBlocks::ClearTurnBonus(eng::Handle<PuzzleMain> h) {
             skip = true;
             wait = kClearBonusSkipWait;
         }
-        co_await eng::WaitSeconds(wait);
+        co_await main->Wait(wait);
         if (!(main = h.Get())) co_return;
     }
-    co_await eng::WaitSeconds(kClearBonusFireDelay);
+    co_await main->Wait(kClearBonusFireDelay);
     if (!(main = h.Get())) co_return;
     for (BlockRef& rocket : rockets)
         if (BlockBase* b = rocket.Get()) main->BreakBlock(b);
@@ -149,7 +149,7 @@ eng::Routine PuzzleBonusBlocks::ClearTurnBonus(eng::Handle<PuzzleMain> h) {
         const bool hit = main->BreakListUpdate();
         main->UpdateStarGauge();
         if (!hit) break;
-        co_await eng::WaitSeconds(kClearBonusBreakWait);
+        co_await main->Wait(kClearBonusBreakWait);
         if (!(main = h.Get())) co_return;
     }
 }
@@ -176,7 +176,7 @@ eng::Routine PuzzleBonusBlocks::ReturnGame(eng::Handle<PuzzleMain> h, int return
         if (eng::Object* tint = ui->turnStirUpScreenObj.Get()) tint->SetActive(true);
     main->ChangePuzzleState(PuzzleState::NONE);
     Loggeer::DebugLog("コンテニュー");
-    co_await eng::WaitSeconds(kReturnGameFirstWait);
+    co_await main->Wait(kReturnGameFirstWait);
     if (!(main = h.Get())) co_return;
 
     const std::vector<int> bonus = ReturnGameBlocks(returnCount);
@@ -195,7 +195,7 @@ eng::Routine PuzzleBonusBlocks::ReturnGame(eng::Handle<PuzzleMain> h, int return
         Loggeer::DebugLog("continueItem配置完了");
         main->helpItemTarget.clear();
     }
-    co_await eng::WaitSeconds(kReturnGameLastWait);
+    co_await main->Wait(kReturnGameLastWait);
     if (!(main = h.Get())) co_return;
     Loggeer::DebugLog("復帰処理終了");
     main->ChangePuzzleState(PuzzleState::READY);

@@ -4,9 +4,11 @@
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 
-void PuzzleMain::FallBlock() {
+bool PuzzleMain::FallBlock() {
+    const uint64_t before = linkChanges_;
     for (int x = 0; x < W; ++x)
         for (int y = 0; y < H; ++y) FindFallBlock(x, y);
+    return linkChanges_ != before;
 }
 
 BlockSlot* PuzzleMain::FindFallBlock(int x, int y) {

@@ -6,6 +6,7 @@
 #include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/TurnEndEffect.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 
 const char* ToString(PuzzleState state) {
     switch (state) {
@@ -41,7 +42,10 @@ void PuzzleMain::PuzzleUpdate() {
             break;
         case PuzzleState::DELETE: UpdateDelete(); break;
         case PuzzleState::FALL:
-            FallBlock();
+            // An instant board lands every block in the first pass; the passes a played fall
+            // makes over its frames (a boss comes down row by row) run now.
+            if (FallBlock() && instant)
+                for (int pass = 0; pass < 2 * H && FallBlock(); ++pass) {}
             if (!IsBlockMoving()) {
                 DoMatchAll();
                 UpdateIncreaseChunk();
@@ -140,9 +144,9 @@ void PuzzleMain::ChangePuzzleState(PuzzleState state) {
 void PuzzleMain::SetPuzzleStateAfterTheTime(PuzzleState state, double seconds) {
     eng::Handle<PuzzleMain> self = HandleAs<PuzzleMain>();
     world().CallLater(
-        seconds,
-        [self, state] {
-            if (PuzzleMain* m = self.Get()) m->ChangePuzzleState(state);
+        instant ? 0 : seconds,
+        [self, state, epoch = playEpoch_] {
+            if (PuzzleMain* m = self.Get(); m && m->playEpoch_ == epoch) m->ChangePuzzleState(state);
         },
         Token());
 }
@@ -180,6 +184,14 @@ BlockSlot* PuzzleMain::CellOf(const BlockBase* b) const {
     if (!b) return nullptr;
     if (BlockSlot* s = b->GetSlot()) return s;
     return SlotAt(b->lastX(), b->lastY());
+}
+
+void PuzzleMain::PlaySE(const std::string& name) const {
+    if (shown) PuzzleEffectController::PlaySE(name);
+}
+
+TemplateRef PuzzleMain::FindBreakEffect(const std::string& name) const {
+    return shown ? PuzzleEffectController::FindBreakEffect(name) : TemplateRef();
 }
 
 // --- the rule objects

@@ -22,12 +22,30 @@
 #include "puzzle/board/BlockSlot.h"
 #include "puzzle/board/BossActions.h"
 #include "puzzle/board/ItemUse.h"
+#include "puzzle/board/Move.h"
 #include "puzzle/board/PuzzleEnums.h"
 #include "puzzle/board/PuzzleHooks.h"
 #include "puzzle/board/PuzzleTsumi.h"
 #include "puzzle/board/StageBoardFile.h"
 #include "puzzle/board/StarGauge.h"
 #include "puzzle/board/VictoryChecker.h"
+
+struct BoardSnapshot;
+
+// A wait of the board's own timing: `seconds` of game time, or one frame when the board is
+// instant.
+struct BoardWait {
+    double seconds;
+    bool instant;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<eng::Routine::promise_type> h) const {
+        if (instant)
+            eng::NextFrame{}.await_suspend(h);
+        else
+            eng::WaitSeconds(seconds).await_suspend(h);
+    }
+    void await_resume() const noexcept {}
+};
 
 // The puzzle engine of one stage: the 9 x 9 board of cells, the blocks lent to them, the turn
 // counter, the score and the PuzzleState machine that the stage screen steps once a frame
@@ -96,6 +114,17 @@ public:
     bool IsInputHeld() const { return inputHold > 0; }
     // The stage to play; 0 or less plays the player's next stage (developer starts set it).
     int playStageID = 0;
+    // Headless play: block motion orders complete at once and each timed wait of the board ends
+    // at the next frame, so a turn takes a handful of frames. The rules and the order in which
+    // they run stay the same.
+    bool instant = false;
+    BoardWait Wait(double seconds) const { return {seconds, instant}; }
+    // Something shows this board (the stage screen): its blocks and cells play their effects and
+    // sounds. A headless board shows nothing and looks for neither.
+    bool shown = true;
+    void PlaySE(const std::string& name) const;
+    // The break effect of that name, or none (also on a board nothing shows).
+    TemplateRef FindBreakEffect(const std::string& name) const;
 
     // --- the state machine
     void PuzzleUpdate();
@@ -131,6 +160,16 @@ public:
 
     // --- touch input, swap, combination
     Direction GetInput();
+    // A move taken at the next READY (or ITEM) step in place of the touch input.
+    void QueueMove(const Move& move);
+    bool HasQueuedMove() const { return queuedMove_.has_value(); }
+    // The moves the board takes now: swaps that match or combine, taps on tap blocks, and the uses
+    // of the items its provider holds (a hammer on a block or a cell state, a column or a row, one
+    // shuffle). Empty unless the board waits in READY.
+    void ListMoves(std::vector<Move>& out);
+    // The swap of (x, y) with its neighbour in `d` would be taken: both blocks swappable where
+    // they stand, and the swap matches or combines.
+    bool IsSwapMove(int x, int y, Direction d);
     bool InputSwap();
     Process UpdateSwap();
     bool CheckCombineBlock(BlockBase* first, BlockBase* second, Direction direction);
@@ -164,7 +203,8 @@ public:
     static BoardShakeForce ShakeStrength(BlockEffect effect);
 
     // --- falling
-    void FallBlock();
+    // True when it moved or made a block.
+    bool FallBlock();
     BlockSlot* FindFallBlock(int x, int y);
     void SetBlockPosition(BlockBase* block, int x, int y, bool force);
 
@@ -206,6 +246,15 @@ public:
     // outer, y inner; cx, cy is the cell's centre in canvas units (origin top-left, y down).
     nlohmann::ordered_json DumpBoard() const;
 
+    // --- a headless board's state
+    // Empties the board for a new set-up: every block back to the pool, cell states gone, the
+    // counters, goals and stars reset, pending timers and routines of the old play dropped.
+    void ClearBoard();
+    // A plain copy of a still board (READY, nothing moving), and its return; false (logged) when
+    // the board is not still or the copy does not fit it.
+    bool TakeSnapshot(BoardSnapshot& out) const;
+    bool RestoreSnapshot(const BoardSnapshot& snapshot);
+
 private:
     void UpdateReady();
     void UpdateDelete();
@@ -220,15 +269,28 @@ private:
     void CreateCombineEffect(int x, int y);
     eng::Routine ReturnHome();
 
+    void ResetPlay();
+    // The swipe or tap to take: from the queued move, else from the touch input.
+    bool TakeInput(int& x, int& y, Direction& g);
+    bool SwapMatches(BlockSlot* a, BlockSlot* b);
+
     // A timed change to FALL is owed once the board is still (the DELETE step).
     bool pendingFall_ = false;
+    std::optional<Move> queuedMove_;
+    // Counts link changes, so a fall pass tells whether it did anything.
+    uint64_t linkChanges_ = 0;
+    // Bumped by a new play: timed changes of the old one are dropped.
+    uint32_t playEpoch_ = 0;
     BossActions::Fired bossFired_;
     ItemProvider* itemProvider_ = nullptr;
     std::weak_ptr<eng::LifeToken> itemProviderAlive_;
 };
 
 // Builds the board object: layers for cells, blocks and cell states, the block pool and the
-// PuzzleMain on it, at the board's place on the canvas. `parent` may be null.
+// PuzzleMain on it, at the board's place on the canvas, with the cell and block templates given
+// (pictures for the screen, bare ones headless). `parent` may be null.
+PuzzleMain* BuildBoard(eng::World& world, eng::Object* parent, TemplateRef cellTemplate, TemplateRef blockTemplate);
+// The board of the stage screen, its cells and blocks with their pictures.
 PuzzleMain* BuildPuzzleBoard(eng::World& world, eng::Object* parent);
 // Registers "Puzzle/Board", "Puzzle/BlockSlot" and "Puzzle/Block".
 void RegisterPuzzleTemplates();

@@ -34,6 +34,26 @@ GenerateData PlainColours() {
 
 }  // namespace
 
+PuzzleMain* BuildBoard(eng::World& world, eng::Object* parent, TemplateRef cellTemplate, TemplateRef blockTemplate) {
+    eng::Object* root = world.CreateObject("PuzzleBoard", parent);
+    root->transform.size = {PuzzleLayout::kBlockSize * Config::FIELD_WIDTH,
+                            PuzzleLayout::kBlockSize * Config::FIELD_HEIGHT};
+    root->SetWorldPosition(PuzzleLayout::kBoardCentre);
+    // Drawn in this order: cell tiles, blocks, cell states.
+    eng::Object* slotLayer = world.CreateObject("Slots", root);
+    eng::Object* blockLayer = world.CreateObject("Blocks", root);
+    eng::Object* stateLayer = world.CreateObject("SlotStates", root);
+    auto* pool = world.CreateObject("BlockPool", root)->AddComponent<ObjectPool>();
+    pool->PooledObject = std::move(blockTemplate);
+    auto* main = root->AddComponent<PuzzleMain>();
+    main->slotParent = slotLayer->handle();
+    main->blockParent = blockLayer->handle();
+    main->slotStateParent = stateLayer->handle();
+    main->blockSlot = std::move(cellTemplate);
+    main->blockPool = eng::HandleOf(pool);
+    return main;
+}
+
 void PuzzleMain::CreateSlot(int x, int y) {
     eng::Object* cellObject = blockSlot.Build(world(), slotParent.Get());
     if (!cellObject) {
@@ -50,6 +70,7 @@ void PuzzleMain::CreateSlot(int x, int y) {
     }
     cell->fieldX = x;
     cell->fieldY = y;
+    cell->puzzleMain = HandleAs<PuzzleMain>();
     slots[static_cast<size_t>(x)][static_cast<size_t>(y)] = eng::HandleOf(cell);
     // A checkerboard of the two plain tiles.
     if (auto* tile = cellObject->GetComponent<eng::Image>())
@@ -140,7 +161,7 @@ void PuzzleMain::SetStageRow(const StageData& row, int goalStageID, int eventSta
     starGauge.SetStarGaugeData(row.starBorder, row.stageID);
     ui.SetStarGaugeData(row);
     stageEventController.SetData(eventStageID);
-    PuzzleEffectController::PlayBGM(row.bgm_file, true);
+    if (shown) PuzzleEffectController::PlayBGM(row.bgm_file, true);
 }
 
 void PuzzleMain::SetupBoard(const StageGrid& grid) {
@@ -240,6 +261,7 @@ BlockBase* PuzzleMain::CreateBlockInSlot(int id, int x, int y) {
 
 void PuzzleMain::LinkBlock(BlockSlot* cell, BlockBase* b) {
     if (!cell) return;
+    ++linkChanges_;
     cell->block = eng::HandleOf(b);
     if (b) b->SetSlot(cell);
 }

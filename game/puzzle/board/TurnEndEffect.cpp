@@ -149,7 +149,7 @@ void TurnEndEffect::BlockIncrease(PuzzleMain& main, BlockBase* block) {
         if (!grown) return;
         AddIncreaseChunk(main, block, grown);
         main.StartRoutine(grown->IncreaseAnim(d));
-        PuzzleEffectController::PlaySE(kIncreaseSE);
+        main.PlaySE(kIncreaseSE);
         return;
     }
 }

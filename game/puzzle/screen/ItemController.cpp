@@ -49,6 +49,11 @@ void ItemController::StartUse(const ItemUse& /*use*/, BlockSlot* target, std::fu
     StartRoutine(ApplyItemEffect(target));
 }
 
+bool ItemController::CanUse(ItemState state) const {
+    ItemBase* b = ButtonOf(state);
+    return b && b->OwnedCount() > 0;
+}
+
 ItemBase* ItemController::ButtonOf(ItemState state) const {
     for (auto& item : items)
         if (ItemBase* b = item.Get(); b && b->itemState == state) return b;

@@ -50,6 +50,7 @@ public:
     bool CheckItemState(ItemState state) const { return itemState == state; }
     bool IsItemUsing() const override { return itemProcess == Process::NOW; }
     ItemState SelectedItem() const override { return itemState; }
+    bool CanUse(ItemState state) const override;
     void StartUse(const ItemUse& use, BlockSlot* target, std::function<void()> exit) override;
 
     // A click on an item button: selects its item, or deselects it when it is the selected one.

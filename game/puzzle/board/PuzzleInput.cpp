@@ -33,9 +33,10 @@ eng::Routine PlayEffect(eng::Handle<eng::Object> fx) {
 }  // namespace
 
 Direction PuzzleMain::GetInput() {
-    // The pointer is read in canvas units (y down); a press and its release may share a frame.
+    // The presses and releases the board's pointer target was given this frame, in canvas units
+    // (y down); a press and its release may share a frame.
     Direction result = Direction::NONE;
-    for (const eng::Input::PointerEvent& e : eng::Input::PointerEvents()) {
+    for (const eng::Input::PointerEvent& e : pointerEvents_) {
         if (e.kind == eng::Input::PointerEvent::Kind::Down) {
             firstPressPos = e.position;
             result = Direction::NONE;

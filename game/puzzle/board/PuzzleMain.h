@@ -18,6 +18,7 @@
 #include "foundation/support/TemplateRef.h"
 #include "foundation/tables/Stage.h"
 #include "foundation/tables/StageGenerate.h"
+#include "input/Input.h"
 #include "puzzle/board/BlockBase.h"
 #include "puzzle/board/BlockSlot.h"
 #include "puzzle/board/BossActions.h"
@@ -159,6 +160,8 @@ public:
     void PaddingRandumBlock();
 
     // --- touch input, swap, combination
+    // This frame's presses and releases on the board, given by its pointer target.
+    void TakePointerEvent(const eng::Input::PointerEvent& e) { pointerEvents_.push_back(e); }
     Direction GetInput();
     // A move taken at the next READY (or ITEM) step in place of the touch input.
     void QueueMove(const Move& move);
@@ -241,6 +244,9 @@ public:
     // cell), or null.
     BlockSlot* CellOf(const BlockBase* b) const;
 
+    // The frame's pointer events are forgotten at its end, read or not.
+    void LateUpdate() override { pointerEvents_.clear(); }
+
     // The board for a dump or a script: {"puzzleState", "turnLimit", "score", "stageID",
     // "board": [{"x", "y", "block" (id or -1), "slot" (state id or -1), "cx", "cy"}]}, cells x
     // outer, y inner; cx, cy is the cell's centre in canvas units (origin top-left, y down).
@@ -277,6 +283,7 @@ private:
     // A timed change to FALL is owed once the board is still (the DELETE step).
     bool pendingFall_ = false;
     std::optional<Move> queuedMove_;
+    std::vector<eng::Input::PointerEvent> pointerEvents_;
     // Counts link changes, so a fall pass tells whether it did anything.
     uint64_t linkChanges_ = 0;
     // Bumped by a new play: timed changes of the old one are dropped.

@@ -1,6 +1,7 @@
 // The board's object templates: the block, the cell and the board with its layers and pool.
 #include "core/World.h"
 #include "input/Collider2D.h"
+#include "puzzle/board/BoardPointer.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "ui/Image.h"
@@ -46,7 +47,10 @@ eng::Object* BuildSlot(eng::World& world, eng::Object* parent) {
 }  // namespace
 
 PuzzleMain* BuildPuzzleBoard(eng::World& world, eng::Object* parent) {
-    return BuildBoard(world, parent, TemplateRef(BuildSlot), TemplateRef(BuildBlock));
+    PuzzleMain* main = BuildBoard(world, parent, TemplateRef(BuildSlot), TemplateRef(BuildBlock));
+    // Touches reach the board through the event system, like every other target.
+    AddBoardPointer(*main);
+    return main;
 }
 
 void RegisterPuzzleTemplates() {

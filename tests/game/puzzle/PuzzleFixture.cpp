@@ -67,6 +67,7 @@ void PuzzleFixture::SetUp() {
     UserData::debugFrag = false;
     eng::GameRng().Seed(20240601);
     eng::Input::Reset();
+    eng::EventSystem::Reset();
     driver = world.CreateObject("Driver")->AddComponent<PuzzleDriver>();
     main = BuildPuzzleBoard(world, nullptr);
     driver->main = main;
@@ -85,6 +86,7 @@ void PuzzleFixture::SetUp() {
 
 void PuzzleFixture::TearDown() {
     eng::Input::Reset();
+    eng::EventSystem::Reset();
     Block::Release();
     SlotData::Release();
     StageGenerate::Release();
@@ -161,6 +163,7 @@ void PuzzleFixture::Board(const std::vector<std::string>& rows, const std::vecto
 void PuzzleFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         eng::Input::BeginFrame();
+        eng::EventSystem::Process(world);
         world.Step();
     }
 }

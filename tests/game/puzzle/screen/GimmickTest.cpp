@@ -183,12 +183,14 @@ protected:
     void TearDown() override {
         world.reset();
         eng::Input::Reset();
+        eng::EventSystem::Reset();
         UserData::hellStageFlag = false;
         eng::World::SetCurrent(nullptr);
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             eng::Input::BeginFrame();
+            eng::EventSystem::Process(*world);
             world->Step();
         }
     }

@@ -14,6 +14,7 @@
 #include "foundation/shell/ShellTemplates.h"
 #include "foundation/support/Loggeer.h"
 #include "foundation/tables/Stage.h"
+#include "foundation/ui/ConfirmModal.h"
 #include "input/Input.h"
 #include "platform/Random.h"
 #include "puzzle/board/PuzzleBonusBlocks.h"
@@ -42,6 +43,7 @@ protected:
     void TearDown() override {
         world.reset();
         eng::Input::Reset();
+        eng::EventSystem::Reset();
         UserData::hellStageFlag = false;
         Stage::Release();
         eng::World::SetCurrent(nullptr);
@@ -50,6 +52,7 @@ protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             eng::Input::BeginFrame();
+            eng::EventSystem::Process(*world);
             world->Step();
         }
     }
@@ -154,6 +157,37 @@ TEST_F(Puzzle_Scene, ThePuzzleIsNotSteppedWhilePausedAndGoesOnWhereItStopped) {
     EXPECT_EQ(main->puzzleState, PuzzleState::DELETE);
     Step();
     EXPECT_GT(main->score, 0);
+}
+
+TEST_F(Puzzle_Scene, APressOnADialogOverTheBoardNeverReachesTheBoard) {
+    Play();
+    // R R B on the bottom row with an R above the B: swiping it down makes a line of three.
+    main->CreateBlockInSlot(1, 0, 0);
+    main->CreateBlockInSlot(1, 1, 0);
+    main->CreateBlockInSlot(2, 2, 0);
+    main->CreateBlockInSlot(1, 2, 1);
+    RegisterConfirmModalTemplate();
+    auto* dialog = world->Instantiate("ConfirmModal", &scene->gameObject())->GetComponent<ConfirmModal>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Open();
+    Step(30);
+    ASSERT_EQ(scene->gameState, GameState::PLAY) << "the board plays on under the dialog";
+
+    SwipeDown(2, 1);
+    Step();
+    EXPECT_EQ(main->puzzleState, PuzzleState::READY) << "the dialog took the swipe";
+    EXPECT_EQ(main->BlockAt(2, 1)->GetBlockID(), 1);
+    // Pressed on the dialog, released on the board once the dialog is gone: still the dialog's.
+    eng::Vec2 from = PuzzleLayout::CellCanvas(2, 1);
+    eng::Input::PointerDown(from);
+    Step();
+    dialog->gameObject().SetActive(false);
+    eng::Input::PointerUp(from + eng::Vec2{0, PuzzleLayout::kBlockSize});
+    Step(2);
+    EXPECT_EQ(main->puzzleState, PuzzleState::READY);
+
+    SwipeDown(2, 1);
+    EXPECT_EQ(main->puzzleState, PuzzleState::SWAP) << "without the dialog the board takes it";
 }
 
 TEST_F(Puzzle_Scene, ClearShowsTheTurnBonusFirstAndTheDialogASecondAndAHalfAfterIt) {

@@ -11,8 +11,6 @@
 #include "render/Particles.h"
 #include "render/Sprite.h"
 
-BlockBase* BlockSlot::GetBlock() const { return block.Get(); }
-
 void BlockSlot::SetSlotData(int id) {
     if (id <= 0) {
         DeleteSlot();

@@ -36,7 +36,7 @@ public:
     const BlockSlotData* slotData() const { return slotData_ ? &*slotData_ : nullptr; }
     // The state's id, or -1 for a normal cell.
     int SlotID() const { return slotData_ ? slotData_->id : -1; }
-    BlockBase* GetBlock() const;
+    BlockBase* GetBlock() const { return block.Get(); }
 
     // id <= 0 clears the state. An id without a row is logged and the cell keeps what it had.
     void SetSlotData(int id);

@@ -142,6 +142,11 @@ void PuzzleMain::ChangePuzzleState(PuzzleState state) {
 }
 
 void PuzzleMain::SetPuzzleStateAfterTheTime(PuzzleState state, double seconds) {
+    // Every caller makes this its last step, so an instant board may take the state at once.
+    if (instant) {
+        ChangePuzzleState(state);
+        return;
+    }
     eng::Handle<PuzzleMain> self = HandleAs<PuzzleMain>();
     world().CallLater(
         instant ? 0 : seconds,
@@ -168,16 +173,6 @@ void PuzzleMain::MakedNumClear() {
     for (auto& column : slots)
         for (auto& cell : column)
             if (BlockSlot* s = cell.Get()) s->makedBlockNum = 0;
-}
-
-BlockSlot* PuzzleMain::SlotAt(int x, int y) const {
-    if (!PuzzleLayout::OnBoard(x, y)) return nullptr;
-    return slots[static_cast<size_t>(x)][static_cast<size_t>(y)].Get();
-}
-
-BlockBase* PuzzleMain::BlockAt(int x, int y) const {
-    BlockSlot* s = SlotAt(x, y);
-    return s ? s->GetBlock() : nullptr;
 }
 
 BlockSlot* PuzzleMain::CellOf(const BlockBase* b) const {

@@ -21,6 +21,7 @@
 #include "input/Input.h"
 #include "puzzle/board/BlockBase.h"
 #include "puzzle/board/BlockSlot.h"
+#include "puzzle/board/BoardScan.h"
 #include "puzzle/board/BossActions.h"
 #include "puzzle/board/ItemUse.h"
 #include "puzzle/board/Move.h"
@@ -115,9 +116,9 @@ public:
     bool IsInputHeld() const { return inputHold > 0; }
     // The stage to play; 0 or less plays the player's next stage (developer starts set it).
     int playStageID = 0;
-    // Headless play: block motion orders complete at once and each timed wait of the board ends
-    // at the next frame, so a turn takes a handful of frames. The rules and the order in which
-    // they run stay the same.
+    // Headless play: block motion orders complete at once, the timed state changes apply at once
+    // and each timed wait of a routine ends at the next frame, so a turn takes a handful of
+    // frames. The rules and the order in which they run stay the same.
     bool instant = false;
     BoardWait Wait(double seconds) const { return {seconds, instant}; }
     // Something shows this board (the stage screen): its blocks and cells play their effects and
@@ -131,7 +132,8 @@ public:
     void PuzzleUpdate();
     void ChangePuzzleState(PuzzleState state);
     bool CheckPuzzleState(PuzzleState state) const { return puzzleState == state; }
-    // Applies the state when the time is up, whatever happened meanwhile (never cancelled).
+    // Applies the state when the time is up, whatever happened meanwhile (never cancelled by the
+    // play; a new play drops it).
     void SetPuzzleStateAfterTheTime(PuzzleState state, double seconds);
     void ResetInputBlock();
     bool IsBlockMoving() const;
@@ -187,6 +189,14 @@ public:
     bool DoMatchPoint(int x, int y);
     bool DoMatchAll();
     std::vector<BlockBase*> FindMatchAll() const;
+    // The same as cells, without allocating (the start board's padding).
+    void FindMatchAll(BoardScan::CellList& out);
+    // The board as the scans read it, taken at the start of each scan.
+    const BoardScan& scan() const { return scan_; }
+    BoardScan& TakeScan() {
+        scan_.Take(*this);
+        return scan_;
+    }
 
     // --- breaking
     void BreakBlock(BlockBase* b);
@@ -237,9 +247,15 @@ public:
     ItemProvider* itemProvider() const;
 
     // --- queries
-    BlockSlot* SlotAt(int x, int y) const;
+    BlockSlot* SlotAt(int x, int y) const {
+        if (x < 0 || x >= W || y < 0 || y >= H) return nullptr;
+        return slots[static_cast<size_t>(x)][static_cast<size_t>(y)].Get();
+    }
     // The block linked to the cell, or null (also off the board).
-    BlockBase* BlockAt(int x, int y) const;
+    BlockBase* BlockAt(int x, int y) const {
+        BlockSlot* s = SlotAt(x, y);
+        return s ? s->GetBlock() : nullptr;
+    }
     // The cell a block stands in, or the one it stood in last (a block that broke without a
     // cell), or null.
     BlockSlot* CellOf(const BlockBase* b) const;
@@ -278,10 +294,10 @@ private:
     void ResetPlay();
     // The swipe or tap to take: from the queued move, else from the touch input.
     bool TakeInput(int& x, int& y, Direction& g);
-    bool SwapMatches(BlockSlot* a, BlockSlot* b);
 
     // A timed change to FALL is owed once the board is still (the DELETE step).
     bool pendingFall_ = false;
+    BoardScan scan_;
     std::optional<Move> queuedMove_;
     std::vector<eng::Input::PointerEvent> pointerEvents_;
     // Counts link changes, so a fall pass tells whether it did anything.

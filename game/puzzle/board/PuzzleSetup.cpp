@@ -267,34 +267,35 @@ void PuzzleMain::LinkBlock(BlockSlot* cell, BlockBase* b) {
 }
 
 void PuzzleMain::PaddingRandumBlock() {
+    BoardScan::CellList matched;
     for (int pass = 0; pass < kPaddingPasses; ++pass) {
-        std::vector<BlockBase*> matched = FindMatchAll();
+        FindMatchAll(matched);
         if (matched.empty()) return;
-        std::vector<std::pair<int, int>> cells;
-        for (BlockBase* b : matched)
-            if (BlockSlot* s = b->GetSlot()) cells.emplace_back(s->fieldX, s->fieldY);
-        for (auto [x, y] : cells) CreateBlockInSlot(GenerateBlock(), x, y);
+        for (int i = 0; i < matched.size; ++i) {
+            const int c = matched.at[static_cast<size_t>(i)];
+            CreateBlockInSlot(GenerateBlock(), BoardScan::X(c), BoardScan::Y(c));
+        }
     }
     RecolourLeftoverMatches();
 }
 
 void PuzzleMain::RecolourLeftoverMatches() {
-    std::vector<BlockBase*> matched = FindMatchAll();
+    BoardScan::CellList matched;
+    FindMatchAll(matched);
     if (matched.empty()) return;
     Loggeer::ErrorLog("PuzzleMain: the start board of stage " + std::to_string(stageID) + " still matches after " +
                       std::to_string(kPaddingPasses) + " passes; recolouring");
     std::vector<int> ids;
     for (int id : generateData.list)
         if (Block::GetBlockData(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-    auto inMatch = [this](int x, int y) {
-        BlockBase* at = BlockAt(x, y);
-        std::vector<BlockBase*> now = FindMatchAll();
-        return at && std::find(now.begin(), now.end(), at) != now.end();
+    BoardScan::CellList now;
+    auto inMatch = [&](int x, int y) {
+        FindMatchAll(now);
+        return BlockAt(x, y) && now.in.test(static_cast<size_t>(BoardScan::Index(x, y)));
     };
-    std::vector<std::pair<int, int>> cells;
-    for (BlockBase* b : matched)
-        if (BlockSlot* s = b->GetSlot()) cells.emplace_back(s->fieldX, s->fieldY);
-    for (auto [x, y] : cells) {
+    for (int i = 0; i < matched.size; ++i) {
+        const int x = BoardScan::X(matched.at[static_cast<size_t>(i)]),
+                  y = BoardScan::Y(matched.at[static_cast<size_t>(i)]);
         BlockBase* current = BlockAt(x, y);
         if (!current || !inMatch(x, y)) continue;
         int original = current->GetBlockID();

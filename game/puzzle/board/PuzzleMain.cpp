@@ -47,7 +47,14 @@ void PuzzleMain::PuzzleUpdate() {
             if (FallBlock() && instant)
                 for (int pass = 0; pass < 2 * H && FallBlock(); ++pass) {}
             if (!IsBlockMoving()) {
-                DoMatchAll();
+                // A cascade that would not end (refills that always match) stops matching.
+                if (++cascades_ <= kMaxCascades)
+                    DoMatchAll();
+                else if (cascades_ == kMaxCascades + 1)
+                    Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(stageID) +
+                                      ": the cascade still matched after " + std::to_string(kMaxCascades) +
+                                      " falls; generation row \"" + generateData.key +
+                                      "\" is bad, this turn's cascade ends here");
                 UpdateIncreaseChunk();
                 ChangePuzzleState(PuzzleState::DELETE);
             }
@@ -130,6 +137,7 @@ void PuzzleMain::ChangePuzzleState(PuzzleState state) {
         case PuzzleState::LOADING: CreateHelpItem(); break;
         case PuzzleState::READY:
             checkTsumi = false;
+            cascades_ = 0;
             ResetInputBlock();
             break;
         case PuzzleState::DELETE: pendingFall_ = false; break;

@@ -73,6 +73,11 @@ public:
     static constexpr double kTurnEndDelay = 0.4;
     // Start-board passes before the padding stops drawing and recolours what is left.
     static constexpr int kPaddingPasses = 1000;
+    // Falls of one turn before the cascade stops matching: far beyond any real cascade, reached
+    // only by a generation row whose refills match again and again.
+    static constexpr int kMaxCascades = 50;
+    // A generation weight beyond this (the draw is 0..100) is a bad row.
+    static constexpr int kMaxGenerationWeight = 1000000;
 
     eng::Handle<eng::Object> slotParent;
     eng::Handle<eng::Object> blockParent;
@@ -100,7 +105,7 @@ public:
     int stageID = 0;
     StageData stageData;
     GenerateData generateData;
-    std::vector<std::pair<int, int>> generatePercent;
+    std::vector<std::pair<int64_t, int64_t>> generatePercent;
     std::vector<std::pair<int, int>> helpItemTarget;
     bool checkTsumi = false;
     bool needBossEffect = false;
@@ -153,6 +158,13 @@ public:
     // Steps 3 to 6 of the set-up: cells and blocks from the grid, padding, bosses, LOADING.
     void SetupBoard(const StageGrid& grid);
     void CreateGeneratePercent();
+    // Why a generation row cannot be used ("" when it can): no blocks, or a weight below 0 or
+    // absurdly large.
+    static std::string GenerationRowProblem(const GenerateData& row);
+    // It draws one plain colour only.
+    static bool IsOneColour(const GenerateData& row);
+    // Passes the last start-board padding took (0: the board had no match).
+    int paddingPasses = 0;
     int GenerateBlock();
     // The entry a draw r (0..100) picks: the first whose range holds it, else the last entry.
     int GenerateBlockFrom(int r) const;
@@ -289,7 +301,6 @@ private:
     void RecolourLeftoverMatches();
     void CombineCompleted(BlockRef first, BlockRef second, int combinedID);
     void CreateCombineEffect(int x, int y);
-    eng::Routine ReturnHome();
 
     void ResetPlay();
     // The swipe or tap to take: from the queued move, else from the touch input.
@@ -297,6 +308,8 @@ private:
 
     // A timed change to FALL is owed once the board is still (the DELETE step).
     bool pendingFall_ = false;
+    // Falls since the turn began (bounded by kMaxCascades).
+    int cascades_ = 0;
     BoardScan scan_;
     std::optional<Move> queuedMove_;
     std::vector<eng::Input::PointerEvent> pointerEvents_;

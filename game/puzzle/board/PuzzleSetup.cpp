@@ -4,7 +4,6 @@
 
 #include "core/World.h"
 #include "foundation/save/UserData.h"
-#include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
 #include "foundation/tables/Block.h"
 #include "input/Collider2D.h"
@@ -104,23 +103,9 @@ void PuzzleMain::CreateAllSlots() {
 eng::Routine PuzzleMain::PuzzleStart() {
     co_await Initialize();
     std::optional<StageGrid> grid = LoadStageData();
-    if (!grid) {
-        // The set-up runs inside the change to this screen, which drops new changes: the way
-        // home waits for it on its own routine, so that change can end first.
-        StartRoutine(ReturnHome());
-        co_return;
-    }
+    // No row or no file: the board stays empty, and the screen takes the player home.
+    if (!grid) co_return;
     SetupBoard(*grid);
-}
-
-eng::Routine PuzzleMain::ReturnHome() {
-    eng::Handle<SceneManager> manager = eng::HandleOf(SceneManager::Instance());
-    if (!manager) {
-        Loggeer::ErrorLog("PuzzleMain: no scene manager to go home with");
-        co_return;
-    }
-    co_await eng::WaitWhile([manager] { return manager && manager->isSceneLoading; });
-    if (SceneManager* m = manager.Get()) m->SetScene(SceneName::HOME, SceneName::NONE);
 }
 
 std::optional<StageGrid> PuzzleMain::LoadStageData() {
@@ -146,16 +131,28 @@ std::optional<StageGrid> PuzzleMain::LoadStageData() {
 void PuzzleMain::SetStageRow(const StageData& row, int goalStageID, int eventStageID) {
     stageData = row;
     turnLimit = row.turnLimit;
+    // Played as it stands (the first READY ends it), but the row is wrong.
+    if (row.turnLimit <= 0)
+        Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(row.stageID) + " has a turn limit of " +
+                          std::to_string(row.turnLimit) + "; a bad stage row, the stage fails at once");
     // A stage of exactly 10 turns shows the warning at once.
     ui.SetTurnText(turnLimit, true);
     const GenerateData* generation = StageGenerate::GetBlockData(row.generateDataKey);
-    if (generation && !generation->list.empty()) {
+    const std::string problem = generation ? GenerationRowProblem(*generation) : "";
+    if (generation && problem.empty()) {
         generateData = *generation;
     } else {
-        Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(row.stageID) + " has no generation row \"" +
-                          row.generateDataKey + "\"; the plain colours are used");
+        if (!generation)
+            Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(row.stageID) + " has no generation row \"" +
+                              row.generateDataKey + "\"; the plain colours are used");
+        else
+            Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(row.stageID) + ": generation row \"" +
+                              row.generateDataKey + "\" " + problem + "; refused, the plain colours are used");
         generateData = PlainColours();
     }
+    if (IsOneColour(generateData))
+        Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(row.stageID) + ": generation row \"" +
+                          generateData.key + "\" draws one colour only; its refills match again and again");
     CreateGeneratePercent();
     victoryChecker.SetVictoryData(goalStageID);
     starGauge.SetStarGaugeData(row.starBorder, row.stageID);
@@ -200,11 +197,35 @@ void PuzzleMain::SetupBoard(const StageGrid& grid) {
     ChangePuzzleState(PuzzleState::LOADING);
 }
 
+std::string PuzzleMain::GenerationRowProblem(const GenerateData& row) {
+    if (row.list.empty()) return "has no blocks";
+    for (int weight : row.perList)
+        if (weight < 0 || weight > kMaxGenerationWeight)
+            return "has a weight of " + std::to_string(weight) + " (0 to " + std::to_string(kMaxGenerationWeight) +
+                   " allowed)";
+    return "";
+}
+
+bool PuzzleMain::IsOneColour(const GenerateData& row) {
+    // Only the plain colours make lines; a row drawing a single one of them, and nothing else
+    // that could be drawn, refills with matches.
+    int colour = 0;
+    for (size_t j = 0; j < row.list.size(); ++j) {
+        int weight = j < row.perList.size() ? row.perList[j] : 0;
+        if (weight <= 0 && j > 0) continue;
+        if (!BlockInfo::IsNormalBlockID(row.list[j])) return false;
+        if (colour != 0 && colour != row.list[j]) return false;
+        colour = row.list[j];
+    }
+    return colour != 0;
+}
+
 void PuzzleMain::CreateGeneratePercent() {
     generatePercent.clear();
-    int sum = 0;
+    // 64 bits: the weights are checked when the row is taken, but a sum of many must not wrap.
+    int64_t sum = 0;
     for (size_t j = 0; j < generateData.list.size(); ++j) {
-        int weight = j < generateData.perList.size() ? generateData.perList[j] : 0;
+        int64_t weight = j < generateData.perList.size() ? generateData.perList[j] : 0;
         generatePercent.emplace_back(sum, sum + weight);
         sum += weight;
     }
@@ -268,9 +289,11 @@ void PuzzleMain::LinkBlock(BlockSlot* cell, BlockBase* b) {
 
 void PuzzleMain::PaddingRandumBlock() {
     BoardScan::CellList matched;
+    paddingPasses = 0;
     for (int pass = 0; pass < kPaddingPasses; ++pass) {
         FindMatchAll(matched);
         if (matched.empty()) return;
+        ++paddingPasses;
         for (int i = 0; i < matched.size; ++i) {
             const int c = matched.at[static_cast<size_t>(i)];
             CreateBlockInSlot(GenerateBlock(), BoardScan::X(c), BoardScan::Y(c));

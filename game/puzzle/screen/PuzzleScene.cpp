@@ -4,6 +4,7 @@
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
@@ -55,12 +56,26 @@ eng::Routine PuzzleScene::SceneEnd() { co_await eng::NextFrame(); }
 
 void PuzzleScene::Initialize() {
     isInit = true;
-    // A stage that could not be set up is on its way home; it never starts play.
+    // A stage that could not be set up never starts play; waiting in LOADING would lock the game.
     if (!stageSetUp_) {
-        Loggeer::ErrorLog("PuzzleScene: the stage was not set up; play does not start");
+        Loggeer::ErrorLog("PuzzleScene: the stage was not set up; play does not start, back home");
+        StartRoutine(LeaveUnplayableStage());
         return;
     }
     gameState = GameState::READY;
+}
+
+eng::Routine PuzzleScene::LeaveUnplayableStage() {
+    eng::Handle<SceneManager> manager = eng::HandleOf(SceneManager::Instance());
+    if (!manager) {
+        Loggeer::ErrorLog("PuzzleScene: no scene manager to go home with");
+        co_return;
+    }
+    co_await eng::WaitWhile([manager] { return manager && manager->isSceneLoading; });
+    if (SceneManager* m = manager.Get()) {
+        m->PopupCoroutine(Localize::GetText(kStageNotLoadedKey));
+        m->SetScene(SceneName::HOME, SceneName::NONE);
+    }
 }
 
 bool PuzzleScene::StageWasSetUp() const {

@@ -160,6 +160,23 @@ TEST_F(Puzzle_Board, TheFrameTheDeadlockTestLeftReadyStartsNothingFromItsTouch) 
     }
 }
 
+TEST_F(Puzzle_Board, ARefillOfOneColourEndsItsCascadeAndTheRowIsLogged) {
+    StageData row;
+    row.stageID = 4;
+    row.turnLimit = 20;
+    row.generateDataKey = "gen_red";
+    main->SetStageRow(row, 4, 4);
+    EXPECT_EQ(log.ErrorsWith("draws one colour only"), 1);
+    // Every refill is red: each fall makes new lines, for ever but for the bound.
+    ThreeInARow();
+    Swipe(2, 1, 0, -1);
+    Settle(PuzzleMain::kMaxCascades * 60 + 600);
+    EXPECT_EQ(main->puzzleState, S::READY);
+    EXPECT_EQ(main->turnLimit, 19);
+    EXPECT_EQ(log.ErrorsWith("the cascade still matched after 50 falls"), 1);
+    ExpectLinksHold();
+}
+
 TEST_F(Puzzle_Board, HellIsFinalPendingTimersIncluded) {
     Board({"~~~~H", "~~~~~", "~~~~~", "~~~~~", "~~~~~"});
     Tap(4, 4);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,10 +17,12 @@
 #include "foundation/shell/SceneManager.h"
 #include "foundation/shell/ShellTemplates.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
 #include "foundation/ui/ConfirmModal.h"
 #include "input/Input.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
@@ -253,12 +259,67 @@ TEST_F(Puzzle_Scene, GameOverHidesTheHellEffectAndTheWarningTintBeforeItsDialog)
     }
 }
 
-TEST_F(Puzzle_Scene, AStageThatCouldNotBeSetUpNeverStartsPlay) {
-    Open(54321);
-    EXPECT_TRUE(scene->IsInitialized());
-    Step(10);
-    EXPECT_NE(scene->gameState, GameState::PLAY);
-    EXPECT_EQ(log.ErrorsWith("the stage was not set up"), 1);
+// A scene manager that never starts up: it only takes screen changes and shows toasts.
+struct ChangesOnlySceneManager : SceneManager {
+    void Start() override {}
+};
+
+// A copy of the shipped tables and boards in a folder of its own, with one more board file;
+// the assets root points there while it lives.
+class AssetsWithBoard {
+public:
+    AssetsWithBoard(const std::string& name, const std::string& text)
+        : saved_(eng::AssetsRoot()),
+          root_(std::filesystem::temp_directory_path() / ("puzzle-assets-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        for (const char* folder : {"CsvData", "StageData"})
+            std::filesystem::copy(saved_ / folder, root_ / folder, std::filesystem::copy_options::recursive);
+        std::ofstream(root_ / "StageData" / (name + ".txt")) << text;
+        eng::SetAssetsRoot(root_);
+    }
+    ~AssetsWithBoard() {
+        eng::SetAssetsRoot(saved_);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+private:
+    std::filesystem::path saved_, root_;
+};
+
+TEST_F(Puzzle_Scene, AStageThatCannotBeSetUpGoesHomeWithAMessage) {
+    // Stage 7's board file fills no cell (every line broken); stage 8's file is missing; stage
+    // 54321 has no row.
+    AssetsWithBoard assets("stage_unreadable", "a,b\n9,9,1,-1\n0,0\n");
+    Stage::LoadFromCsv(
+        "stageID,stageNameKey,puzzleDataFile,generateDataKey,turnLimit,starBorder,bgm_file,backGroundFile,"
+        "charaAnimKey,clearRewardKey,ADVFileName\n"
+        "7,AREA_01,stage_unreadable,gen_4colors,20,6000,,bg_shrine,chara_kao,Stage_7,\n"
+        "8,AREA_01,no_such_board,gen_4colors,20,6000,,bg_shrine,chara_kao,Stage_8,\n");
+    // The home screen's stand-in to go to; the placeholders replace the puzzle screen's template.
+    RegisterShellTemplates();
+    RegisterPuzzleScene();
+    for (int stage : {7, 8, 54321}) {
+        SCOPED_TRACE(stage);
+        world = std::make_unique<eng::World>();
+        eng::World::SetCurrent(world.get());
+        auto* manager = world->CreateObject("SceneManager")->AddComponent<ChangesOnlySceneManager>();
+        manager->homeScene = "HomeScene";
+        std::vector<std::string> toasts;
+        manager->popupText = [&](const std::string& text) { toasts.push_back(text); };
+        log.lines.clear();
+        Open(stage);
+        for (int i = 0; i < 120 && manager->currentSceneName != SceneName::HOME; ++i) Step();
+        EXPECT_EQ(manager->currentSceneName, SceneName::HOME) << "not left waiting in LOADING";
+        EXPECT_NE(scene->gameState, GameState::PLAY);
+        ASSERT_EQ(toasts.size(), 1u);
+        EXPECT_EQ(toasts[0], Localize::GetText(PuzzleScene::kStageNotLoadedKey));
+        EXPECT_FALSE(toasts[0].empty());
+        EXPECT_NE(toasts[0], PuzzleScene::kStageNotLoadedKey) << "the table has the text";
+        EXPECT_EQ(log.ErrorsWith("the stage was not set up"), 1);
+        world.reset();
+    }
 }
 
 TEST_F(Puzzle_Scene, AHellBlockPausesAtOnceAndTheSameStageReloadsAsItsHellVariant) {

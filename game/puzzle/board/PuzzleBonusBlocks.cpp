@@ -152,6 +152,13 @@ eng::Routine PuzzleBonusBlocks::ClearTurnBonus(eng::Handle<PuzzleMain> h) {
         co_await main->Wait(kClearBonusBreakWait);
         if (!(main = h.Get())) co_return;
     }
+    // The rockets leave holes under the blocks above them: those fall and the top row refills,
+    // so the board is at rest under the clear dialog. Nothing matches any more: the score stands.
+    main->MakedNumClear();
+    while (main->FallStep()) {
+        co_await eng::NextFrame();
+        if (!(main = h.Get())) co_return;
+    }
 }
 
 std::vector<int> PuzzleBonusBlocks::ReturnGameBlocks(int returnCount) {

@@ -29,7 +29,8 @@ public:
     // Spends each chosen help item from its wallet and places it only once the withdrawal
     // succeeded; then READY and the stage events of turn 0.
     static eng::Routine CreateHelpItem(eng::Handle<PuzzleMain> main);
-    // The turns left become row rockets, then they fire; no block falls meanwhile.
+    // The turns left become row rockets, then they fire; no block falls meanwhile. Then the blocks
+    // over the holes fall and the board refills, without matching.
     static eng::Routine ClearTurnBonus(eng::Handle<PuzzleMain> main);
     // Five more turns and, from the second continue on, bonus blocks; READY 1.5 s later.
     static eng::Routine ReturnGame(eng::Handle<PuzzleMain> main, int returnCount);

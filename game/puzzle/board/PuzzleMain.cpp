@@ -42,11 +42,7 @@ void PuzzleMain::PuzzleUpdate() {
             break;
         case PuzzleState::DELETE: UpdateDelete(); break;
         case PuzzleState::FALL:
-            // An instant board lands every block in the first pass; the passes a played fall
-            // makes over its frames (a boss comes down row by row) run now.
-            if (FallBlock() && instant)
-                for (int pass = 0; pass < 2 * H && FallBlock(); ++pass) {}
-            if (!IsBlockMoving()) {
+            if (!FallStep()) {
                 // A cascade that would not end (refills that always match) stops matching.
                 if (++cascades_ <= kMaxCascades)
                     DoMatchAll();
@@ -127,6 +123,14 @@ void PuzzleMain::UpdateTurnEnd() {
     UpdateStarGauge();
     turnStop = false;
     ChangePuzzleState(PuzzleState::READY);
+}
+
+bool PuzzleMain::FallStep() {
+    // An instant board lands every block in the first pass; the passes a played fall makes over
+    // its frames (a boss comes down row by row) run now.
+    if (FallBlock() && instant)
+        for (int pass = 0; pass < 2 * H && FallBlock(); ++pass) {}
+    return IsBlockMoving();
 }
 
 void PuzzleMain::ChangePuzzleState(PuzzleState state) {

@@ -230,6 +230,8 @@ public:
     // --- falling
     // True when it moved or made a block.
     bool FallBlock();
+    // One frame of falling (FALL's step): true while blocks still move.
+    bool FallStep();
     BlockSlot* FindFallBlock(int x, int y);
     void SetBlockPosition(BlockBase* block, int x, int y, bool force);
 

@@ -104,6 +104,11 @@ TEST_F(Puzzle_BonusBlocks, TheTurnsLeftAtAClearBecomeRocketsThatFireTogether) {
     EXPECT_GT(main->score, score + 1200) << "the rockets break what they cross";
     ASSERT_TRUE(StepUntil([&] { return ui->puzzleClearModal->activeSelf(); }, 600));
     EXPECT_EQ(Rockets(), 0);
+    // The board is at rest under the dialog: nothing floats over a hole, every cell is filled.
+    EXPECT_FALSE(main->IsBlockMoving());
+    for (int x = 0; x < PuzzleMain::W; ++x)
+        for (int y = 0; y < PuzzleMain::H; ++y) EXPECT_NE(main->BlockAt(x, y), nullptr) << x << "," << y;
+    EXPECT_TRUE(main->CheckPuzzleState(PuzzleState::CLEAR));
 }
 
 TEST_F(Puzzle_BonusBlocks, AHeldTouchShortensTheBonusAndAFullBoardKeepsItsTurns) {

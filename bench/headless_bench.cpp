@@ -57,6 +57,7 @@ void Attempts(benchmark::State& state, bool greedy) {
         cleared += board.IsCleared();
         ++attempts;
     }
+    // A rate, so Google Benchmark prints it "/s": it is per minute of CPU.
     state.counters["attempts_per_min"] =
         benchmark::Counter(static_cast<double>(attempts) * 60, benchmark::Counter::kIsRate);
     state.counters["moves"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);

@@ -12,24 +12,26 @@ void BoardScan::Take(const PuzzleMain& main) {
             c = Cell{};
             const BlockSlot* cell = main.SlotAt(x, y);
             if (!cell) continue;
-            c.cellFlags = kOnBoard;
-            if (cell->IsSlotMatch()) c.cellFlags |= kSlotMatch;
-            if (cell->IsSlotSwap()) c.cellFlags |= kSlotSwap;
-            if (cell->IsSlotFall()) c.cellFlags |= kSlotFall;
-            if (cell->IsSlotNormal()) c.cellFlags |= kSlotNormal;
+            // A normal cell allows everything; a state allows what its row says.
+            if (const BlockSlotData* state = cell->slotData())
+                c.cellFlags = kOnBoard | (state->isMatch ? kSlotMatch : 0) | (state->isSwap ? kSlotSwap : 0) |
+                              (state->isFall ? kSlotFall : 0);
+            else
+                c.cellFlags = kOnBoard | kSlotMatch | kSlotSwap | kSlotFall | kSlotNormal;
             BlockBase* b = cell->GetBlock();
             if (!b) continue;
             c.block = b;
             const BlockData& row = b->blockData;
             const bool alive = b->IsPlayable();
-            c.blockFlags = kExists;
-            if (alive && row.isMatch) c.blockFlags |= kMatch;
-            if (row.breakType == BreakType::Normal) c.blockFlags |= kNormal;
-            if (alive && row.isSwap) c.blockFlags |= kSwap;
-            if (alive && row.breakType == BreakType::Tap) c.blockFlags |= kTap;
-            if (row.blockID <= BlockInfo::NORMAL_BLOCK_ID_MAX) c.blockFlags |= kPlainID;
-            if (b->IsBindBlock()) c.blockFlags |= kBind;
-            if (b->IsLeftOrder()) c.blockFlags |= kMoving;
+            uint8_t flags = kExists;
+            if (alive && row.isMatch) flags |= kMatch;
+            if (row.breakType == BreakType::Normal) flags |= kNormal;
+            if (alive && row.isSwap) flags |= kSwap;
+            if (alive && row.breakType == BreakType::Tap) flags |= kTap;
+            if (row.blockID <= BlockInfo::NORMAL_BLOCK_ID_MAX) flags |= kPlainID;
+            if (b->IsBindBlock()) flags |= kBind;
+            if (b->IsLeftOrder()) flags |= kMoving;
+            c.blockFlags = flags;
             c.colour = static_cast<uint8_t>(row.elementType);
             c.effect = static_cast<uint8_t>(row.blockEffect);
             c.plainID = BlockInfo::IsNormalBlockID(row.blockID) ? static_cast<uint8_t>(row.blockID) : 0;

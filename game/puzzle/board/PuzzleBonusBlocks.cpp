@@ -12,7 +12,6 @@
 #include "puzzle/board/BlockInfo.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
-#include "puzzle/screen/PuzzleSceneUI.h"
 
 namespace {
 
@@ -179,8 +178,7 @@ eng::Routine PuzzleBonusBlocks::ReturnGame(eng::Handle<PuzzleMain> h, int return
     if (!main) co_return;
     main->turnLimit += Config::RETURN_GAME_ADD_TURN;
     main->ui.SetTurnText(main->turnLimit, true);
-    if (PuzzleSceneUI* ui = PuzzleSceneUI::Instance())
-        if (eng::Object* tint = ui->turnStirUpScreenObj.Get()) tint->SetActive(true);
+    main->ui.ShowTurnWarningTint();
     main->ChangePuzzleState(PuzzleState::NONE);
     Loggeer::DebugLog("コンテニュー");
     co_await main->Wait(kReturnGameFirstWait);

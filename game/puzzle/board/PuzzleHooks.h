@@ -18,6 +18,8 @@ struct PuzzleUiHooks {
     // After the board's gauge took the score (it may have earned a star).
     std::function<void(const StarGauge&)> updateStarGauge;
     std::function<void(BoardShakeForce)> shakeBoard;
+    // A continue: the turn warning's tint comes back over the screen.
+    std::function<void()> showTurnWarningTint;
     // A block that counted for the goals without leaving the board: its wobble and its copy.
     std::function<void(BlockBase*)> launch;
     // A block leaving from the bottom row: its copy at once.
@@ -34,6 +36,9 @@ struct PuzzleUiHooks {
     }
     void ShakeBoard(BoardShakeForce force) const {
         if (shakeBoard) shakeBoard(force);
+    }
+    void ShowTurnWarningTint() const {
+        if (showTurnWarningTint) showTurnWarningTint();
     }
     void Launch(BlockBase* b) const {
         if (launch) launch(b);

@@ -62,6 +62,10 @@ void WireHud(PuzzleMain* main, PuzzleSceneUI* ui) {
     main->ui.shakeBoard = [h](BoardShakeForce force) {
         if (PuzzleSceneUI* u = h.Get()) u->ShakeBoard(force);
     };
+    main->ui.showTurnWarningTint = [h] {
+        if (PuzzleSceneUI* u = h.Get())
+            if (eng::Object* tint = u->turnStirUpScreenObj.Get()) tint->SetActive(true);
+    };
 }
 
 eng::Button* RoundButton(eng::World& world, eng::Object* parent, const std::string& name, eng::Vec2 pos,

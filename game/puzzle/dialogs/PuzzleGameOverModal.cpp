@@ -122,8 +122,11 @@ void PuzzleGameOverModal::OnContinueButton() {
 }
 
 eng::Routine PuzzleGameOverModal::RefreshAfterShop() {
+    // Built on its own line: g++ 12 destroys a by-value closure twice when it is a temporary of a
+    // co_await expression, and the handle's count would drop twice.
     eng::Handle<ModalBase> shop = shopModal;
-    co_await eng::WaitUntil([shop] { return !shop || !shop->gameObject().activeSelf(); });
+    eng::WaitUntil closed([shop] { return !shop || !shop->gameObject().activeSelf(); });
+    co_await closed;
     SetCoinUI();
 }
 

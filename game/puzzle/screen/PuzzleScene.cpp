@@ -15,6 +15,12 @@
 
 namespace {
 
+// Made by a function: g++ 12 destroys a closure that captures by value twice when it is a
+// temporary of a co_await expression (the handle's count would drop twice).
+eng::WaitWhile WhileChanging(eng::Handle<SceneManager> manager) {
+    return eng::WaitWhile([manager] { return manager && manager->isSceneLoading; });
+}
+
 void SetShown(const eng::Handle<eng::Object>& o, bool shown) {
     if (eng::Object* obj = o.Get()) obj->SetActive(shown);
 }
@@ -71,7 +77,7 @@ eng::Routine PuzzleScene::LeaveUnplayableStage() {
         Loggeer::ErrorLog("PuzzleScene: no scene manager to go home with");
         co_return;
     }
-    co_await eng::WaitWhile([manager] { return manager && manager->isSceneLoading; });
+    co_await WhileChanging(manager);
     if (SceneManager* m = manager.Get()) {
         m->PopupCoroutine(Localize::GetText(kStageNotLoadedKey));
         m->SetScene(SceneName::HOME, SceneName::NONE);

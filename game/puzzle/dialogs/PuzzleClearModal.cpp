@@ -14,7 +14,6 @@
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/screen/PuzzleScene.h"
-#include "puzzle/screen/PuzzleSceneUI.h"
 
 namespace {
 
@@ -55,8 +54,8 @@ int PuzzleClearModal::Score() const {
 
 int PuzzleClearModal::Star() const {
     PuzzleScene* s = scene.Get();
-    PuzzleSceneUI* ui = s ? s->ui.Get() : nullptr;
-    return ui ? ui->star() : 0;
+    PuzzleMain* main = s ? s->puzzleMain.Get() : nullptr;
+    return main ? main->starGauge.star : 0;
 }
 
 int PuzzleClearModal::PlayedStage() const {

@@ -123,6 +123,8 @@ void PuzzleGameOverModal::OnContinueButton() {
 }
 
 eng::Routine PuzzleGameOverModal::RefreshAfterShop() {
+    // Built on its own line: g++ 12 destroys a by-value closure twice when it is a temporary of a
+    // co_await expression, and the handle's count would drop twice.
     eng::Handle<ModalBase> shop = shopModal;
     // Built on its own line: g++ 12 destroys a by-value closure in a co_await expression twice.
     eng::WaitUntil closed([shop] { return !shop || !shop->gameObject().activeSelf(); });

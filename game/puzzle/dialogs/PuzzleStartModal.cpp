@@ -12,7 +12,7 @@
 #include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
 #include "foundation/tables/StageVictory.h"
-#include "puzzle/screen/VictoryChecker.h"
+#include "puzzle/screen/VictoryBar.h"
 #include "puzzle/screen/VictoryInfo.h"
 
 namespace {

@@ -148,6 +148,7 @@ ItemController* BuildItemBar(eng::World& world, eng::Object* canvas, PuzzleMain&
         effects->skill4 = BuildItemEffect(ItemState::Item4);
         effects->skillItemRoot = effectRoot->handle();
     }
-    InstallItemController(main, *ctrl);
+    ctrl->puzzleMain = main.HandleAs<PuzzleMain>();
+    main.SetItemProvider(ctrl, ctrl->Token());
     return ctrl;
 }

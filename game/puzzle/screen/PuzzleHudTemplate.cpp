@@ -89,10 +89,10 @@ void BuildGauge(eng::World& world, eng::Object* panel, PuzzleSceneUI* ui) {
     fill->fillAmount = 0;
     ui->starGauge = eng::HandleOf(fill);
     // Each star sits on the gauge at its threshold; the unlit one shows where it will come.
-    for (size_t i = 0; i < PuzzleSceneUI::kStarThresholds.size(); ++i) {
-        float x = -kGaugeFillSize.x / 2 + kGaugeFillSize.x * PuzzleSceneUI::kStarThresholds[i];
+    for (size_t i = 0; i < StarGauge::kStarThresholds.size(); ++i) {
+        float x = -kGaugeFillSize.x / 2 + kGaugeFillSize.x * StarGauge::kStarThresholds[i];
         // The last star stays inside the trough's end.
-        if (i + 1 == PuzzleSceneUI::kStarThresholds.size()) x -= 18;
+        if (i + 1 == StarGauge::kStarThresholds.size()) x -= 18;
         std::string n = std::to_string(i + 1);
         eng::Object* slot = ShellUi::Node(world, g, "StarSlot" + n, {x, -4}, {96, 96});
         Outlined(ShellUi::Label(world, slot, "Unlit", kStarGlyph, {0, 0}, {96, 96}, 78, kStarUnlit), ShellUi::kPaper,

@@ -8,22 +8,19 @@
 #include "foundation/tables/Localize.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
-#include "puzzle/board/BossBoard.h"
-#include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
-#include "puzzle/board/PuzzleTsumi.h"
-#include "puzzle/board/TurnEndEffect.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
 #include "puzzle/dialogs/PuzzleStartModal.h"
+#include "puzzle/screen/BossBlockUI.h"
 #include "puzzle/screen/ItemBarTemplate.h"
 #include "puzzle/screen/Launch.h"
 #include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 #include "puzzle/screen/StageEventController.h"
-#include "puzzle/screen/VictoryChecker.h"
+#include "puzzle/screen/VictoryBar.h"
 #include "ui/RectMask2D.h"
 
 namespace {
@@ -51,7 +48,8 @@ void BuildBoardFrame(eng::World& world, eng::Object* layer) {
     ShellUi::Fill(world, layer, "Well", eng::Color::Rgb(0x16112a, 0.9f), {0, 0}, {kGridSize + 4, kGridSize + 4});
 }
 
-// The engine calls the HUD through its hooks; handles, so a HUD gone first is skipped.
+// The board shows its turns, gauge and shakes on the HUD; handles, so a HUD gone first is
+// skipped.
 void WireHud(PuzzleMain* main, PuzzleSceneUI* ui) {
     eng::Handle<PuzzleSceneUI> h = eng::HandleOf(ui);
     main->ui.setTurnText = [h](int turn, bool aori) {
@@ -60,11 +58,15 @@ void WireHud(PuzzleMain* main, PuzzleSceneUI* ui) {
     main->ui.setStarGaugeData = [h](const StageData& row) {
         if (PuzzleSceneUI* u = h.Get()) u->SetStarGaugeData(row);
     };
-    main->ui.updateStarGauge = [h](int score) {
-        if (PuzzleSceneUI* u = h.Get()) u->UpdateStarGauge(score);
+    main->ui.updateStarGauge = [h](const StarGauge& gauge) {
+        if (PuzzleSceneUI* u = h.Get()) u->UpdateStarGauge(gauge);
     };
     main->ui.shakeBoard = [h](BoardShakeForce force) {
         if (PuzzleSceneUI* u = h.Get()) u->ShakeBoard(force);
+    };
+    main->ui.showTurnWarningTint = [h] {
+        if (PuzzleSceneUI* u = h.Get())
+            if (eng::Object* tint = u->turnStirUpScreenObj.Get()) tint->SetActive(true);
     };
 }
 
@@ -159,13 +161,10 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     scene->puzzleMain = eng::HandleOf(main);
     scene->ui = eng::HandleOf(ui);
     WireHud(main, ui);
-    BuildVictoryChecker(ui->victoryTransform.Get(), *main);
-    InstallPuzzleTsumi(*main);
-    InstallTurnEndEffect(*main);
-    InstallBossBlocks(*main);
+    BuildVictoryBar(ui->victoryTransform.Get(), *main);
+    RegisterBossBlockHP();
     InstallLaunch(*main, ui);
     InstallStageEvents(*scene, *main, *ui);
-    InstallBonusBlocks(*scene, *main);
     return root;
 }
 

@@ -72,11 +72,12 @@ void PuzzleFixture::SetUp() {
     driver->main = main;
     main->ui.shakeBoard = [this](BoardShakeForce f) { shakes.push_back(f); };
     main->ui.setTurnText = [this](int t, bool a) { turnTexts.emplace_back(t, a); };
-    main->ui.updateStarGauge = [this](int s) { gauges.push_back(s); };
-    main->victoryChecker.checkBlock = [this](BlockBase* b) { checkedBlocks.push_back(b->GetBlockID()); };
-    main->victoryChecker.checkSlot = [this](BlockSlot* s) { checkedSlots.push_back(s->SlotID()); };
+    main->ui.updateStarGauge = [this](const StarGauge&) { gauges.push_back(main->score); };
+    main->victoryChecker.shown.counted = [this](VictoryTarget target, int id) {
+        (target == VictoryTarget::Block ? checkedBlocks : checkedSlots).push_back(id);
+    };
     main->stageEventController.checkTrigger = [this](int t) { triggers.push_back(t); };
-    main->hooks.launch = [this](BlockBase* b) { launched.push_back(b->GetBlockID()); };
+    main->ui.launch = [this](BlockBase* b) { launched.push_back(b->GetBlockID()); };
     main->generateData = *StageGenerate::GetBlockData("inert");
     main->CreateGeneratePercent();
     main->CreateAllSlots();
@@ -86,7 +87,10 @@ void PuzzleFixture::TearDown() { RunState::Reset(); }
 
 int PuzzleFixture::IdOf(char symbol, int x, int y) {
     switch (symbol) {
-        case '~': return std::array<int, 3>{5, 4, 6}[static_cast<size_t>((x + y) % 3)];
+        case '~':
+            // The one move of the filler, in the top right corner.
+            if (x == kFillerMoveX && y == kFillerMoveY) return 4;
+            return std::array<int, 3>{5, 4, 6}[static_cast<size_t>((x + y) % 3)];
         case 'R': return 1;
         case 'B': return 2;
         case 'Y': return 3;
@@ -149,6 +153,7 @@ void PuzzleFixture::Board(const std::vector<std::string>& rows, const std::vecto
 void PuzzleFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         eng::Input::BeginFrame();
+        eng::EventSystem::Process(world);
         world.Step();
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PuzzleEndings.h"
 #include "PuzzleScreenBackendFixture.h"
 #include "backend/GS2Data_Coin.h"
 #include "gamebackend/Operation.h"
@@ -30,8 +31,7 @@ protected:
         if (ending == PuzzleState::FAILED) {
             main->turnLimit = 0;
         } else {
-            main->hooks.checkTsumi = [] { return 2; };
-            main->checkTsumi = false;
+            LeaveNoMove(*main);
         }
         Step();
         ASSERT_EQ(main->puzzleState, ending);

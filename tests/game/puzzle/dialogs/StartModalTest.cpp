@@ -7,6 +7,7 @@
 
 #include "CapturedLog.h"
 #include "FrameDriver.h"
+#include "PuzzleEndings.h"
 #include "app/RunState.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_Life.h"
@@ -189,11 +190,12 @@ TEST_F(Puzzle_StartModal, TheRoadHomeStoryPuzzleClearAndHomeAgainAtTheNextStage)
     ASSERT_TRUE(StepUntil([&] { return scene->gameState == GameState::PLAY; }));
     PuzzleMain* main = scene->puzzleMain.Get();
     ASSERT_EQ(main->stageID, 1);
-    scene->hooks.clearTurnBonus = nullptr;
+    // Won on the last turn: no clear bonus changes the score.
     main->score = 4200;
-    scene->ui->UpdateStarGauge(main->score);
-    scene->ui->UpdateStarGauge(main->score);
-    main->victoryChecker.checkVictory = [] { return true; };
+    main->UpdateStarGauge();
+    main->UpdateStarGauge();
+    main->turnLimit = 0;
+    MeetAllGoals(*main);
 
     auto* clear = scene->ui->puzzleClearModal->GetComponent<PuzzleClearModal>();
     ASSERT_NE(clear, nullptr);

@@ -186,6 +186,7 @@ protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             eng::Input::BeginFrame();
+            eng::EventSystem::Process(*world);
             world->Step();
         }
     }

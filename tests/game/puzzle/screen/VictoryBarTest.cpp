@@ -12,7 +12,7 @@
 #include "platform/Random.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
-#include "puzzle/screen/VictoryChecker.h"
+#include "puzzle/screen/VictoryBar.h"
 
 namespace {
 
@@ -30,20 +30,23 @@ constexpr const char* kGoals =
     "9,1,301,10,0,0,0,0,0,0,0,0,0\n"
     "10,1,2,0,1,1,1,0,0,0,0,0,0\n";
 
+// The board's goals, and the goal bar showing them.
 class Puzzle_VictoryChecker : public PuzzleFixture {
 protected:
     void SetUp() override {
         PuzzleFixture::SetUp();
         StageVictory::LoadFromCsv(kGoals);
         bar = ShellUi::Node(world, nullptr, "VictoryTarget", {0, 0}, {240, 160});
-        checker = BuildVictoryChecker(bar, *main);
-        ASSERT_NE(checker, nullptr);
+        shown = BuildVictoryBar(bar, *main);
+        ASSERT_NE(shown, nullptr);
+        checker = &main->victoryChecker;
     }
     void TearDown() override {
         StageVictory::Release();
         PuzzleFixture::TearDown();
     }
-    VictoryInfo* Info(size_t i) const { return checker->infoList.at(i).Get(); }
+    const VictoryGoal& Goal(size_t i) const { return checker->goals.at(i); }
+    VictoryInfo* Info(size_t i) const { return shown->infoList.at(i).Get(); }
     std::string CountShown(size_t i) const { return Info(i)->countText->text; }
     bool CountVisible(size_t i) const { return Info(i)->countText->gameObject().activeSelf(); }
     bool MarkVisible(size_t i) const { return Info(i)->clearImage->gameObject().activeSelf(); }
@@ -51,6 +54,7 @@ protected:
     void Broken(int id) { checker->CheckBlock(main->CreateBlockInSlot(id, 0, 0)); }
 
     eng::Object* bar = nullptr;
+    VictoryBar* shown = nullptr;
     VictoryChecker* checker = nullptr;
 };
 
@@ -70,7 +74,8 @@ TEST_F(Puzzle_VictoryChecker, GoalsAreLaidOutInARowByTheirNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         checker->SetVictoryData(c.stage);
-        ASSERT_EQ(checker->infoList.size(), c.xs.size());
+        ASSERT_EQ(checker->goals.size(), c.xs.size());
+        ASSERT_EQ(shown->infoList.size(), c.xs.size());
         for (size_t i = 0; i < c.xs.size(); ++i) {
             EXPECT_FLOAT_EQ(Info(i)->gameObject().transform.position.x, c.xs[i]);
             EXPECT_FLOAT_EQ(Info(i)->gameObject().transform.scale.x, c.scale);
@@ -91,7 +96,8 @@ TEST_F(Puzzle_VictoryChecker, WithoutGoalsTheStageIsNeverWonByThem) {
     for (int stage : {8, 4242}) {
         SCOPED_TRACE(stage);
         checker->SetVictoryData(stage);
-        EXPECT_TRUE(checker->infoList.empty());
+        EXPECT_TRUE(checker->goals.empty());
+        EXPECT_TRUE(shown->infoList.empty());
         EXPECT_FALSE(checker->CheckVictory());
         Broken(1);
         EXPECT_FALSE(checker->CheckVictory());
@@ -106,7 +112,7 @@ TEST_F(Puzzle_VictoryChecker, AGoalOfOneIsClearedByTheFirstBlockAndTheNextReadyF
     Swipe(2, 1, 0, -1);
     Settle();
     ASSERT_EQ(main->turnLimit, 0);
-    EXPECT_TRUE(Info(0)->IsClear());
+    EXPECT_TRUE(Goal(0).IsClear() && Info(0)->IsClear());
     // The ready state's next frame asks: won on the last move, so cleared, not failed.
     Step();
     EXPECT_EQ(main->puzzleState, PuzzleState::CLEAR);
@@ -117,17 +123,17 @@ TEST_F(Puzzle_VictoryChecker, AGoalOfOneIsClearedByTheFirstBlockAndTheNextReadyF
 TEST_F(Puzzle_VictoryChecker, CountsAreNumbersThatStopAtTheClear) {
     checker->SetVictoryData(3);
     for (int i = 0; i < 2; ++i) Broken(1);
-    EXPECT_EQ(Info(0)->count(), 1);
+    EXPECT_EQ(Goal(0).count, 1);
     EXPECT_EQ(CountShown(0), "1");
     Broken(1);
-    EXPECT_TRUE(Info(0)->IsClear());
+    EXPECT_TRUE(Goal(0).IsClear() && Info(0)->IsClear());
     // A cleared goal takes no more: the count stays at 0 and the mark stays shown.
     Broken(1);
-    EXPECT_EQ(Info(0)->count(), 0);
+    EXPECT_EQ(Goal(0).count, 0);
     EXPECT_TRUE(MarkVisible(0));
     // Other ids and other goals are untouched; the win needs every goal.
     Broken(4);
-    EXPECT_EQ(Info(1)->count(), 3);
+    EXPECT_EQ(Goal(1).count, 3);
     EXPECT_FALSE(checker->CheckVictory());
     for (int id : {2, 2, 2, 3, 3}) Broken(id);
     EXPECT_FALSE(checker->CheckVictory());
@@ -138,11 +144,11 @@ TEST_F(Puzzle_VictoryChecker, CountsAreNumbersThatStopAtTheClear) {
 TEST_F(Puzzle_VictoryChecker, ASecondGoalOfTheSameKindAndIdCountsOnceTheFirstIsCleared) {
     checker->SetVictoryData(5);
     Broken(1);
-    EXPECT_TRUE(Info(0)->IsClear());
-    EXPECT_EQ(Info(1)->count(), 2);
+    EXPECT_TRUE(Goal(0).IsClear() && Info(0)->IsClear());
+    EXPECT_EQ(Goal(1).count, 2);
     Broken(1);
     Broken(1);
-    EXPECT_TRUE(Info(1)->IsClear());
+    EXPECT_TRUE(Goal(1).IsClear() && Info(1)->IsClear());
     EXPECT_TRUE(checker->CheckVictory());
 }
 
@@ -154,9 +160,9 @@ TEST_F(Puzzle_VictoryChecker, ADowngradingBlockShowsItsFirstFormAndCountsAsItLea
     EXPECT_EQ(Info(0)->IconPath(VictoryTarget::Slot, kIceID), "Slots/slot_ice");
     Broken(503);
     Broken(502);
-    EXPECT_EQ(Info(0)->count(), 2);
+    EXPECT_EQ(Goal(0).count, 2);
     Broken(501);
-    EXPECT_EQ(Info(0)->count(), 1);
+    EXPECT_EQ(Goal(0).count, 1);
 }
 
 TEST_F(Puzzle_VictoryChecker, CellStateGoalsCountClearedStatesAndTheSpreadUpdateTouchesBlockGoalsOnly) {
@@ -164,12 +170,12 @@ TEST_F(Puzzle_VictoryChecker, CellStateGoalsCountClearedStatesAndTheSpreadUpdate
     checker->SetVictoryData(7);
     Board({}, {"i~~~~~~~~"});
     checker->CheckSlot(main->SlotAt(1, 0));
-    EXPECT_EQ(Info(0)->count(), 2);
+    EXPECT_EQ(Goal(0).count, 2);
     checker->CheckSlot(main->SlotAt(0, 0));
-    EXPECT_EQ(Info(0)->count(), 1);
+    EXPECT_EQ(Goal(0).count, 1);
     checker->VictoryInfoUpdate(1, 9);
-    EXPECT_EQ(Info(0)->count(), 1);
-    EXPECT_EQ(Info(1)->count(), 9);
+    EXPECT_EQ(Goal(0).count, 1);
+    EXPECT_EQ(Goal(1).count, 9);
     EXPECT_EQ(CountShown(1), "9");
 }
 
@@ -179,30 +185,32 @@ TEST_F(Puzzle_VictoryChecker, AMatchOnIceCountsTheIceAndTheBlocksThatBrokeWithIt
     Board({"~~R~~~~~~", "RRB~~~~~~"}, {"~~~~~~~~~", "ii~~~~~~~"});
     Swipe(2, 1, 0, -1);
     Settle();
-    EXPECT_TRUE(Info(0)->IsClear());
-    EXPECT_EQ(Info(1)->count(), 2);
+    EXPECT_TRUE(Goal(0).IsClear() && Info(0)->IsClear());
+    EXPECT_EQ(Goal(1).count, 2);
     EXPECT_FALSE(checker->CheckVictory());
 }
 
 TEST_F(Puzzle_VictoryChecker, ASpreadingGoalJumpsToTheBoardsCountAndClearsOnlyByBreaking) {
     checker->SetVictoryData(9);
-    // The spreading effect counts the jellies standing on the board for their goal.
+    // The spreading effect grows into (0, 1) and counts the jellies standing on the board for
+    // their goal.
     Board({"~S~~~~~~~", "SS~~~~~~~"});
     main->ApplyBlockEffect(main->BlockAt(0, 0));
-    EXPECT_EQ(CountShown(0), "3");
+    EXPECT_EQ(IdAt(0, 1), 301);
+    EXPECT_EQ(CountShown(0), "4");
     checker->VictoryInfoUpdate(301, 1);
-    EXPECT_FALSE(Info(0)->IsClear());
+    EXPECT_FALSE(Goal(0).IsClear() || Info(0)->IsClear());
     Broken(301);
-    EXPECT_TRUE(Info(0)->IsClear());
+    EXPECT_TRUE(Goal(0).IsClear() && Info(0)->IsClear());
     // Cleared stays cleared.
     checker->VictoryInfoUpdate(301, 4);
-    EXPECT_TRUE(Info(0)->IsClear());
-    EXPECT_EQ(Info(0)->count(), 0);
+    EXPECT_TRUE(Goal(0).IsClear() && Info(0)->IsClear());
+    EXPECT_EQ(Goal(0).count, 0);
 }
 
 TEST_F(Puzzle_VictoryChecker, AGoalAskingForNothingIsMetAtOnce) {
     checker->SetVictoryData(10);
-    EXPECT_TRUE(Info(0)->IsClear());
+    EXPECT_TRUE(Goal(0).IsClear() && Info(0)->IsClear());
     EXPECT_FALSE(checker->CheckVictory());
     Broken(1);
     EXPECT_TRUE(checker->CheckVictory());
@@ -262,24 +270,28 @@ TEST_F(Puzzle_GoalBar, TheScreenShowsTheStagesGoalsAndIsWonWhenTheyAreMet) {
     // The help-item step holds the board in LOADING for 0.7 s and a frame.
     for (int i = 0; i < 120 && !main->CheckPuzzleState(PuzzleState::READY); ++i) Step();
     ASSERT_EQ(main->puzzleState, PuzzleState::READY);
-    EXPECT_TRUE(main->hooks.checkTsumi && main->hooks.tsumiProcess);
 
-    auto* checker = ui->victoryTransform->GetComponent<VictoryChecker>();
-    ASSERT_NE(checker, nullptr);
+    auto* bar = ui->victoryTransform->GetComponent<VictoryBar>();
+    ASSERT_NE(bar, nullptr);
     const VictoryData* row = StageVictory::GetData(1);
     ASSERT_NE(row, nullptr);
     size_t goals = 0;
     for (VictoryTarget t : {row->target1, row->target2, row->target3, row->target4}) goals += t != VictoryTarget::None;
-    ASSERT_EQ(checker->infoList.size(), goals);
+    ASSERT_EQ(main->victoryChecker.goals.size(), goals);
+    ASSERT_EQ(bar->infoList.size(), goals);
     ASSERT_GT(goals, 0u);
-    VictoryInfo* first = checker->infoList[0].Get();
+    VictoryInfo* first = bar->infoList[0].Get();
     EXPECT_EQ(first->targetID(), row->id_1);
     EXPECT_EQ(first->countText->text, std::to_string(row->count_1));
     EXPECT_NE(first->blockImage->sprite, nullptr);
 
-    for (auto& info : checker->infoList) {
+    // The widgets only show: clearing them wins nothing.
+    for (auto& info : bar->infoList) info->SetCount(0);
+    Step();
+    EXPECT_FALSE(main->CheckPuzzleState(PuzzleState::CLEAR));
+    for (VictoryGoal& goal : main->victoryChecker.goals) {
         EXPECT_FALSE(main->CheckPuzzleState(PuzzleState::CLEAR));
-        info->SetCount(0);
+        for (int n = goal.count; n > 0; --n) goal.IsTarget(goal.targetID);
     }
     Step();
     EXPECT_EQ(main->puzzleState, PuzzleState::CLEAR);

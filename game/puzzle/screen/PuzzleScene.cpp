@@ -142,11 +142,9 @@ void PuzzleScene::HideEndOfPlayEffects() {
 
 eng::Routine PuzzleScene::ClearProcess() {
     // Turns left become rockets one by one; holding speeds that up, which the hint tells.
-    PuzzleMain* m = puzzleMain.Get();
-    PuzzleSceneUI* u = ui.Get();
-    if (u && m && m->turnLimit > 0) u->ShowClearBonusHint(true);
+    if (PuzzleSceneUI* hint = ui.Get(); hint && puzzleMain && puzzleMain->turnLimit > 0) hint->ShowClearBonusHint(true);
     co_await PuzzleBonusBlocks::ClearTurnBonus(puzzleMain);
-    if (PuzzleSceneUI* after = ui.Get()) after->ShowClearBonusHint(false);
+    if (PuzzleSceneUI* hint = ui.Get()) hint->ShowClearBonusHint(false);
     co_await eng::WaitSeconds(kClearDialogDelay);
     HideEndOfPlayEffects();
     PuzzleMain* main = puzzleMain.Get();
@@ -180,7 +178,8 @@ eng::Routine PuzzleScene::GameOverProcess() {
         modal->scene = HandleAs<PuzzleScene>();
         modal->Open();
     } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleGameOverModal) : nullptr) {
-        d->Open(Localize::GetText(stuck ? "GAMEOVER_NO_MOVES" : "GAMEOVER_NO_TURNS"), score, main ? main->starGauge.star : 0);
+        d->Open(Localize::GetText(stuck ? "GAMEOVER_NO_MOVES" : "GAMEOVER_NO_TURNS"), score,
+                main ? main->starGauge.star : 0);
     }
 }
 

@@ -162,8 +162,8 @@ TEST_F(Puzzle_ClearModal, TheRewardRowsPassTheServicesOwnBindingAndNothingMoreDo
         return std::vector<ClearRewardRow>{
             {2, 50, "Reward_coin50"}, {2, 30, "Reward_coin30"}, {3, 1, "Reward_hammer1"}};
     };
-    scene->hooks.clearTurnBonus = nullptr;
-    main->victoryChecker.checkVictory = [] { return true; };
+    main->turnLimit = 0;
+    MeetAllGoals(*main);
     ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
     ASSERT_TRUE(ToTheEnd());
     Step(60);

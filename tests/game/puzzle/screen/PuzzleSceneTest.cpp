@@ -318,7 +318,6 @@ TEST_F(Puzzle_Scene, AStageThatCannotBeSetUpGoesHomeWithAMessage) {
         world = std::make_unique<eng::World>();
         eng::World::SetCurrent(world.get());
         auto* manager = world->CreateObject("SceneManager")->AddComponent<ChangesOnlySceneManager>();
-        manager->homeScene = "HomeScene";
         std::vector<std::string> toasts;
         manager->popupText = [&](const std::string& text) { toasts.push_back(text); };
         log.lines.clear();

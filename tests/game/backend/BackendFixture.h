@@ -29,6 +29,14 @@ protected:
         backend.reset();
         backend.emplace(world, latencyFrames, database, grants);
     }
+    // A new player on a backend with the master data as shipped: every free grant must be earned.
+    void OpenAsShipped() {
+        grants = BackendSandbox::Grants::Earned;
+        Record().gs2UserID.clear();
+        Record().gs2Passward.clear();
+        Open();
+        ASSERT_EQ(Backend().Login(), LoginState::SuccessNewUser);
+    }
     BackendSandbox& Backend() { return *backend; }
     UserDataBank& Record() { return *UserData::DataBank; }
     // Log lines since `from` (an index into Loggeer::logList) that end with `text`.

@@ -10,6 +10,7 @@
 #include "backend/GS2Data_Coin.h"
 #include "backend/GS2Data_PuzzleItems.h"
 #include "foundation/save/SaveData.h"
+#include "gamebackend/MasterData.h"
 #include "gamebackend/Operation.h"
 #include "gamebackend/Receipts.h"
 
@@ -142,6 +143,36 @@ TEST_F(Backend_Shop, TheCatalogueReadsEveryKindOfProductInShowcaseOrder) {
     EXPECT_EQ(set.Metadata, "3");
     EXPECT_EQ(set.BoughtCount, 0) << "its purchases are counted: they pay for its items";
     EXPECT_FALSE(Product("coin_pack_1200").IsSetProduct());
+}
+
+TEST_F(Backend_Shop, EverySetsPurchasePaysForExactlyTheGrantsItsDeliveryAsksFor) {
+    std::string error;
+    auto master = gamebackend::MasterData::Load(std::string(PUZZLE_ASSETS_DIR) + "/Backend/master.json", &error);
+    ASSERT_TRUE(master) << error;
+    const auto& items = master->showcases.at("coin-showcase").showcases.at("coin-showcase").displayItems;
+    int sets = 0;
+    for (const ProductGS2& product : Products()) {
+        if (!product.IsSetProduct()) continue;
+        ++sets;
+        SCOPED_TRACE(product.name);
+        std::optional<CountUpRequest> cap;
+        for (const auto& item : items)
+            if (item.displayItemId == product.Id) {
+                gamebackend::DisplayItem shown{item.displayItemId, item.type, {}};
+                for (const auto& a : item.salesItem.consumeActions)
+                    shown.salesItem.consumeActions.push_back({a.action, a.request.dump()});
+                cap = GS2Client::ReadCap(shown);
+            }
+        ASSERT_TRUE(cap) << "a set counts its purchases";
+        std::vector<const gamebackend::GrantCondition*> paidBy;
+        for (const auto* c : master->ConditionsOn(*cap->namespaceName, *cap->limitName, *cap->counterName))
+            if (c->IsPurchase()) paidBy.push_back(c);
+        ASSERT_EQ(paidBy.size(), 1u);
+        EXPECT_EQ(paidBy[0]->pays.size(), GS2DataBank::kSetRewards.size());
+        for (const char* reward : GS2DataBank::kSetRewards)
+            EXPECT_EQ(paidBy[0]->PaysOf(reward), std::stoi(product.Metadata)) << reward;
+    }
+    EXPECT_EQ(sets, 2);
 }
 
 TEST_F(Backend_Shop, ActionsAndEntriesThatDoNotReadAreSkipped) {

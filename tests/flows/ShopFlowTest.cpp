@@ -32,6 +32,9 @@ constexpr const char* kBuySetTap = "1401 down 840 1365\n1402 up 840 1365\n";
 // one more and it has run its sheet; the store hears of the delivery a few frames after that.
 constexpr int kPaidNotDelivered = 1433;
 constexpr int kDeliveredNotConfirmed = 1435;
+// A set: its purchase counted on the backend, then its items granted one after the other.
+constexpr int kSetCounted = 1436;
+constexpr int kSetFirstItem = 1480;
 
 // The real executable on a data folder, its taps, stopped after `frames`: what a killed game
 // leaves on the device is what it had written by then.
@@ -150,6 +153,34 @@ TEST(Flows_Shop, AnItemSetBoughtInTheShopPutsItsItemsInTheWalletsOnce) {
     // The next start finds the delivery complete and asks for nothing more.
     game.Run(kTitleTap, 1300);
     EXPECT_EQ(game.Wallets(), wallets);
+}
+
+TEST(Flows_Shop, AGameKilledDuringASetsDeliveryGivesWhatItLackedOnceAtTheNextStart) {
+    Game game;
+    game.Run(kNewPlayerTaps, 1200);
+    game.Keep("player");
+    const std::vector<std::string> wallets{"bomb=3",      "coin=100",   "hammer=3",     "jyuzu=3",
+                                           "kongousyo=3", "magatama=3", "magicStone=3", "omamori=3"};
+    struct Case {
+        const char* what;
+        int killedAt;
+        std::vector<std::string> left;
+    };
+    for (const Case& c : {Case{"paid, nothing delivered", kPaidNotDelivered, {}},
+                          Case{"counted, no item yet", kSetCounted, {"coin=100"}},
+                          Case{"one item granted", kSetFirstItem, {"coin=100", "hammer=3"}}}) {
+        SCOPED_TRACE(c.what);
+        game.Back("player");
+        game.Run(std::string(kTitleTap) + kShopTap + kBuySetTap, c.killedAt);
+        ASSERT_EQ(game.Wallets(), c.left);
+        ASSERT_EQ(game.StoreStates(), std::vector<std::string>{"pending"});
+        eng::Json next = game.Run(kTitleTap, 1300);
+        EXPECT_EQ(next.value("scene", ""), "HOME");
+        EXPECT_EQ(game.Wallets(), wallets) << ReadFile(game.dir / "log.txt");
+        EXPECT_EQ(game.StoreStates(), std::vector<std::string>{"confirmed"});
+        game.Run(kTitleTap, 1300);
+        EXPECT_EQ(game.Wallets(), wallets) << "once";
+    }
 }
 
 }  // namespace

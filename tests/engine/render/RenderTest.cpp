@@ -278,6 +278,10 @@ TEST(Engine_Render, SpritesLoadByPathDecodeWhenDrawnAndCutFromSheets) {
     EXPECT_EQ(sheet->size, (Vec2{4, 2}));
     EXPECT_FALSE(sheet->texture->decoded());  // the header gave the size
     EXPECT_EQ(LoadSprite("Pics/sheet"), sheet);
+    // Another path of the same file is another sprite of the same pixels.
+    SpritePtr byName = LoadSprite("Pics/sheet.png");
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->texture, sheet->texture);
     EXPECT_EQ(LoadSprite("Pics/missing"), nullptr);
     EXPECT_EQ(LoadSprite("Pics/missing"), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);  // a miss logs once
@@ -310,13 +314,15 @@ TEST(Engine_Render, SpritesLoadByPathDecodeWhenDrawnAndCutFromSheets) {
         fs::remove(path);
     }
 
-    // The cut keeps the pixels alive, but the cache lets go of what nobody holds.
+    // The cut keeps the texture alive, but the cache lets go of what nobody holds; loading the
+    // file again while the cut lives gives the same texture, not a second copy.
     sheet.reset();
+    byName.reset();
     ReleaseUnusedResources();
     EXPECT_LE(CachedSpriteCount(), cachedBefore);
     SpritePtr again = LoadSprite("Pics/sheet");
     ASSERT_TRUE(again);
-    EXPECT_NE(again->texture, blue->texture);
+    EXPECT_EQ(again->texture, blue->texture);
     EXPECT_EQ(blue->texture->width(), 4);
     SetAssetsRoot(oldRoot);
     fs::remove_all(root);

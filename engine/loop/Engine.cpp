@@ -40,6 +40,9 @@ struct Engine::Platform {
     SDL_FingerID finger = 0;
     // The renderer waits for the vertical blank in its present.
     bool vsync = false;
+    // The window may have lost its picture (exposed, resized, a reset device): draw even an
+    // unchanged frame.
+    bool redraw = true;
     FramePacer pacer;
 
     ~Platform() {
@@ -139,7 +142,10 @@ void Engine::PollPlatform() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: p->redraw = true; break;
             case SDL_WINDOWEVENT:
+                p->redraw = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     SetDisplaySize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
                 else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
@@ -209,9 +215,11 @@ bool Engine::Step() {
 void Engine::Draw() {
     Platform* p = platform_.get();
     if (!p || !p->renderer) return;
-    p->renderer->Draw(world_);
-    SDL_RenderPresent(p->sdlRenderer);
-    std::this_thread::sleep_until(p->pacer.Presented(FramePacer::Clock::now()));
+    // An idle screen makes the same frame again and again; the window keeps showing it.
+    bool drawn = p->renderer->Draw(world_, !p->redraw);
+    p->redraw = false;
+    if (drawn) SDL_RenderPresent(p->sdlRenderer);
+    std::this_thread::sleep_until(p->pacer.Presented(FramePacer::Clock::now(), drawn));
 }
 
 int Engine::Run(std::function<void()> perFrame) {

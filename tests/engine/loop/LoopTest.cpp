@@ -148,6 +148,8 @@ TEST(Engine_Loop, FramePacerSleepsToTheNextFrameTimeOrLetsVsyncPace) {
         std::vector<Clock::duration> work;
         // The expected wake-ups, as times after the previous wake-up (0: no wait).
         std::vector<Clock::duration> wait;
+        // Frames left as they were shown (an unchanged picture is not presented again).
+        std::vector<size_t> kept = {};
     };
     const Case cases[] = {
         {"no vsync: every frame is held to its frame time, from the due time",
@@ -170,6 +172,11 @@ TEST(Engine_Loop, FramePacerSleepsToTheNextFrameTimeOrLetsVsyncPace) {
          true,
          {milliseconds(1), microseconds(300), microseconds(200)},
          {milliseconds(0), frame, frame}},
+        {"vsync, frames not presented: sleeping paces them",
+         true,
+         {milliseconds(1), microseconds(300), microseconds(9000), frame},
+         {milliseconds(0), frame, frame, frame},
+         {1, 2}},
     };
     for (const auto& c : cases) {
         FramePacer pacer;
@@ -177,7 +184,8 @@ TEST(Engine_Loop, FramePacerSleepsToTheNextFrameTimeOrLetsVsyncPace) {
         Clock::time_point at = t0;
         for (size_t i = 0; i < c.work.size(); ++i) {
             Clock::time_point presented = at + c.work[i];
-            Clock::time_point wake = pacer.Presented(presented);
+            bool kept = std::find(c.kept.begin(), c.kept.end(), i) != c.kept.end();
+            Clock::time_point wake = pacer.Presented(presented, !kept);
             EXPECT_GE(wake, presented) << c.what << ", frame " << i;
             EXPECT_EQ(wake - at, std::max(c.wait[i], c.work[i])) << c.what << ", frame " << i;
             at = wake;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include "backend/GS2Client.h"
 #include "backend/GS2DataBank.h"
@@ -18,6 +19,9 @@
 #include "foundation/ui/ClipBoard.h"
 #include "foundation/ui/ConfirmModal.h"
 #include "foundation/ui/PopupText.h"
+#include "home/debug/DebugModal.h"
+#include "home/ranking/RankingScene.h"
+#include "home/stageview/StageViewScene.h"
 #include "loop/Engine.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
@@ -26,6 +30,9 @@
 #include "puzzle/screen/PuzzleScene.h"
 
 namespace {
+
+// Screens no screen change leads to, started by developers with --scene: the name, its template.
+constexpr std::pair<const char*, const char*> kDeveloperScenes[] = {{"STAGEVIEW", "StageViewScene"}};
 
 bool ParseCount(const std::string& text, int& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -120,9 +127,12 @@ bool GameApp::ParseCommandLine(const std::vector<std::string>& args, GameOptions
         } else if (a == "--scene") {
             if (!value(v)) return false;
             options.scene = SceneNameFromString(v);
-            if (options.scene == SceneName::NONE) {
-                error =
-                    "--scene: unknown screen \"" + v + "\" (TITLE, HOME, PUZZLE, ADV, RANKING, ALBUM, SHOP or LOGIN)";
+            options.developerScene.clear();
+            for (auto [name, templateName] : kDeveloperScenes)
+                if (v == name) options.developerScene = templateName;
+            if (options.scene == SceneName::NONE && options.developerScene.empty()) {
+                error = "--scene: unknown screen \"" + v +
+                        "\" (TITLE, HOME, PUZZLE, ADV, RANKING, ALBUM, SHOP, LOGIN or STAGEVIEW)";
                 return false;
             }
         } else if (a == "--stage") {
@@ -147,7 +157,7 @@ std::string GameApp::Usage() {
            "  --input FILE         replay input: FRAME down|move|up X Y, FRAME key NAME\n"
            "  --dump FILE          write the screen, object tree and player as JSON at the end\n"
            "  --screenshot FILE    write the last frame as a PNG\n"
-           "  --scene NAME         start on one screen (TITLE, HOME, PUZZLE, ADV, ...)\n"
+           "  --scene NAME         start on one screen (TITLE, HOME, PUZZLE, ADV, ..., STAGEVIEW)\n"
            "  --stage N            the stage for --scene\n"
            "  --help               show this text\n";
 }
@@ -157,6 +167,9 @@ void GameApp::RegisterTemplates() {
     RegisterTitleScene();
     RegisterLoginScene();
     RegisterPuzzleScene();
+    RegisterRankingScene();
+    RegisterStageViewScene();
+    RegisterDebugModal();
     RegisterClipBoardTemplate();
     RegisterPopupTextTemplate();
     RegisterConfirmModalTemplate();
@@ -211,6 +224,7 @@ int GameApp::Run(const GameOptions& options) {
         return kExitFailure;
     }
     if (options.scene != SceneName::NONE) manager->startSceneName = options.scene;
+    manager->startTemplate = options.developerScene;
     manager->startStageID = options.stage;
 
     int code = engine.Run();

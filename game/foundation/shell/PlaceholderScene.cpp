@@ -34,13 +34,12 @@ struct ScreenInfo {
 constexpr const char* kStartDialog = "PuzzleStartModal";
 
 // Names follow the real screens, so a later screen replaces its stand-in by registering again.
-constexpr std::array<ScreenInfo, 8> kScreens{{
+constexpr std::array<ScreenInfo, 7> kScreens{{
     {SceneName::TITLE, "TitleScene", "Tap to start"},
     {SceneName::LOGIN, "LoginScene", "Tap to log in"},
     {SceneName::HOME, "HomeScene", "Where to?"},
     {SceneName::PUZZLE, "PuzzleScene", "The puzzle comes here"},
     {SceneName::ADV, "ADVScene", "The story comes here"},
-    {SceneName::RANKING, "RankingScene", "The ranking comes here"},
     {SceneName::ALBUM, "AlbumScene", "The album comes here"},
     {SceneName::SHOP, "ShopScene", "The shop comes here"},
 }};

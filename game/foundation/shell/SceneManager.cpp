@@ -28,7 +28,10 @@ eng::Routine SceneManager::StartUp() {
     if (eng::Object* loading = NowLoadingObj.Get()) loading->SetActive(true);
     co_await eng::WaitSeconds(kStartUpSeconds);
     pendingStageID_ = startStageID;
-    SetScene(startSceneName, SceneName::NONE);
+    if (!startTemplate.empty())
+        SetDeveloperScene(startTemplate);
+    else
+        SetScene(startSceneName, SceneName::NONE);
 }
 
 const std::string& SceneManager::TemplateOf(SceneName name) const {
@@ -46,19 +49,26 @@ const std::string& SceneManager::TemplateOf(SceneName name) const {
     return kNoTemplate;
 }
 
-void SceneManager::SetScene(SceneName next, SceneName after) {
+void SceneManager::SetScene(SceneName next, SceneName after) { StartChange(next, after, TemplateOf(next)); }
+
+void SceneManager::SetDeveloperScene(const std::string& templateName) {
+    StartChange(SceneName::NONE, SceneName::NONE, templateName);
+}
+
+void SceneManager::StartChange(SceneName next, SceneName after, const std::string& templateName) {
     if (isSceneLoading) return;
+    const std::string what = next == SceneName::NONE && !templateName.empty() ? templateName : ToString(next);
     // Refused before the flag is set: a change that cannot create its screen would lock the game.
-    const std::string& name = TemplateOf(next);
-    if (name.empty() || !eng::Templates::Has(name)) {
-        Loggeer::ErrorLog(std::string("SetScene: no screen template for ") + ToString(next));
+    if (templateName.empty() || !eng::Templates::Has(templateName)) {
+        Loggeer::ErrorLog("SetScene: no screen template for " + what);
         return;
     }
     if (!isActiveAndEnabled()) {
-        Loggeer::ErrorLog(std::string("SetScene: the scene manager is inactive, ") + ToString(next) + " refused");
+        Loggeer::ErrorLog("SetScene: the scene manager is inactive, " + what + " refused");
         return;
     }
     isSceneLoading = true;
+    changeTemplate_ = templateName;
     currentSceneName = next;
     nextSceneName = after;
     change_ = StartRoutine(ChangeScene());
@@ -115,7 +125,7 @@ eng::Routine SceneManager::ChangeSteps(bool& failed) {
         co_await eng::NextFrame();
     }
 
-    eng::Object* screen = world().Instantiate(TemplateOf(currentSceneName), sceneRoot.Get());
+    eng::Object* screen = world().Instantiate(changeTemplate_, sceneRoot.Get());
     if (!screen) {
         Loggeer::ErrorLog(std::string("screen change: the template of ") + ToString(currentSceneName) +
                           " made no object");

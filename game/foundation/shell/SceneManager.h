@@ -56,6 +56,9 @@ public:
     // becomes that screen's StageDataID.
     SceneName startSceneName = SceneName::TITLE;
     int startStageID = 0;
+    // A developer start on a screen that has no SceneName (the stage overview): the template
+    // shown first instead of startSceneName's. The screen counts as NONE.
+    std::string startTemplate;
 
     void Start() override;
 
@@ -63,6 +66,8 @@ public:
     // refused (logged) for a screen without a template.
     void SetScene(SceneName next, SceneName after = SceneName::NONE);
     void SetNextScene() { SetScene(nextSceneName, SceneName::NONE); }
+    // A change to a screen by its template name alone (developers' screens without a SceneName).
+    void SetDeveloperScene(const std::string& templateName);
     void SetstandbyScreen(bool display);
     void PopupCoroutine(const std::string& text);
 
@@ -72,6 +77,7 @@ public:
     eng::Routine StartUp();
 
 private:
+    void StartChange(SceneName next, SceneName after, const std::string& templateName);
     eng::Routine ChangeScene();
     eng::Routine ChangeSteps(bool& failed);
     eng::Routine NetworkWatcher();
@@ -79,6 +85,8 @@ private:
 
     eng::RoutineHandle networkWatcher_;
     eng::RoutineHandle change_;
+    // The template the change in progress makes.
+    std::string changeTemplate_;
     // The start-up's stage for its first screen (a developer start with a stage).
     int pendingStageID_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/World.h"
 #include "foundation/ui/ShellUi.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
@@ -79,6 +80,8 @@ void BuildPuzzleDialogs(eng::World& world, eng::Object* canvas, PuzzleScene* sce
     const DialogLook debug{"DebugModal", "DEBUG", ShellUi::kInk, ShellUi::kPaper, "Resume"};
     const DialogLook over{"PuzzleGameOverModal", "GAME OVER", ShellUi::kAccent, ShellUi::kPaper, "Back home"};
     ui->settingModal = BuildStandIn(world, canvas, settings, resume)->handle();
-    ui->debugModal = BuildStandIn(world, canvas, debug, resume)->handle();
+    // The debug window comes from the home screens' library when the game has registered it.
+    eng::Object* debugWindow = eng::Templates::Has("DebugModal") ? world.Instantiate("DebugModal", canvas) : nullptr;
+    ui->debugModal = (debugWindow ? debugWindow : BuildStandIn(world, canvas, debug, resume))->handle();
     ui->puzzleGameOverModal = BuildStandIn(world, canvas, over, home)->handle();
 }

@@ -4,6 +4,7 @@
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/ui/ModalBase.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
@@ -175,7 +176,12 @@ eng::Routine PuzzleScene::ChangeHellStage(float waitTime) {
 void PuzzleScene::OnDebugButton() {
     if (gameState != GameState::PLAY) return;
     gameState = GameState::POUSE;
-    OpenStandIn(ui ? ui->debugModal : eng::Handle<eng::Object>(), "the debug window");
+    // The debug window is a dialog of its own; closing it sets PLAY again.
+    eng::Object* window = ui ? ui->debugModal.Get() : nullptr;
+    if (ModalBase* modal = window ? window->GetComponent<ModalBase>() : nullptr)
+        modal->Open();
+    else
+        OpenStandIn(ui ? ui->debugModal : eng::Handle<eng::Object>(), "the debug window");
 }
 
 void PuzzleScene::OnSettingButton() {

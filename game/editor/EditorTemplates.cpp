@@ -31,8 +31,8 @@ constexpr float kSaveRowY = 730, kLoadRowY = 860;
 constexpr eng::Vec2 kFieldSize{660, 100};
 constexpr float kFieldX = -180, kRowButtonX = 370;
 constexpr eng::Vec2 kRowButtonSize{300, 110};
-constexpr eng::Vec2 kBuilderPos{0, 470};
-constexpr eng::Vec2 kBuilderSize{1060, 900};
+constexpr eng::Vec2 kBuilderPos{0, 515};
+constexpr eng::Vec2 kBuilderSize{1060, 880};
 constexpr eng::Vec2 kCandidateSize{940, 104};
 const char* const kCheckGlyph = "\xE2\x9C\x93";
 
@@ -84,13 +84,13 @@ eng::Object* BuildGoalCandidate(eng::World& world, eng::Object* parent) {
 eng::Object* BuildBuilder(eng::World& world, eng::Object* canvas, PuzzleEditScene* editor) {
     eng::Object* root = ShellUi::Node(world, canvas, "EditVicData", {0, 0}, {1080, 1920});
     // Over the palette and the buttons only; the board stays in view.
-    ShellUi::Fill(world, root, "Dim", ShellUi::kDim, {0, 505}, {1080, 910}, true);
+    ShellUi::Fill(world, root, "Dim", ShellUi::kDim, {0, 507}, {1080, 906}, true);
     eng::Image* panel = ShellUi::Framed(world, root, "Panel", "UI/panel", kBuilderPos, kBuilderSize, 90, true);
     eng::Object* p = &panel->gameObject();
     auto* builder = root->AddComponent<EditVicDataController>();
-    ShellUi::Label(world, p, "Title", "Goals", {0, -360}, {800, 80}, 56)->bold = true;
+    ShellUi::Label(world, p, "Title", "Goals", {0, -350}, {800, 80}, 56)->bold = true;
 
-    eng::Object* view = ShellUi::Node(world, p, "Candidates", {0, -110}, {960, 400});
+    eng::Object* view = ShellUi::Node(world, p, "Candidates", {0, -115}, {960, 390});
     auto* scroll = view->AddComponent<eng::ScrollRect>();
     eng::Object* list = ShellUi::Node(world, view, "Root", {0, 0}, {960, 0});
     auto* layout = list->AddComponent<eng::VerticalLayoutGroup>();
@@ -100,17 +100,17 @@ eng::Object* BuildBuilder(eng::World& world, eng::Object* canvas, PuzzleEditScen
     builder->root = list->handle();
     builder->rowTemplate = TemplateRef("Editor/GoalCandidate");
 
-    ShellUi::Label(world, p, "StageCaption", "Stage ID", {-330, 150}, {240, 70}, 38)->bold = true;
-    builder->inputID = eng::HandleOf(ShellUi::Field(world, p, "InputID", "12", {120, 150}, {600, 90}));
-    eng::InputField* result = ShellUi::Field(world, p, "ResaultText", "", {0, 260}, {960, 90}, 30);
+    ShellUi::Label(world, p, "StageCaption", "Stage ID", {-330, 140}, {240, 70}, 38)->bold = true;
+    builder->inputID = eng::HandleOf(ShellUi::Field(world, p, "InputID", "12", {120, 140}, {600, 90}));
+    eng::InputField* result = ShellUi::Field(world, p, "ResaultText", "", {0, 245}, {960, 90}, 30);
     builder->resaultText = eng::HandleOf(result);
-    builder->updateButton = eng::HandleOf(Button(world, p, "UpdateButton", "Update", {-310, 370}, {280, 110}));
+    builder->updateButton = eng::HandleOf(Button(world, p, "UpdateButton", "Update", {-310, 350}, {280, 110}));
     eng::Handle<eng::InputField> printed = eng::HandleOf(result);
     // Our text fields cannot select, so the row goes to the clipboard for pasting into the table.
-    ShellUi::TextButton(world, p, "CopyButton", "Copy", {0, 370}, {280, 110}, [printed] {
+    ShellUi::TextButton(world, p, "CopyButton", "Copy", {0, 350}, {280, 110}, [printed] {
         if (eng::InputField* f = printed.Get()) eng::CurrentDevice().SetClipboard(f->text);
     });
-    builder->close = eng::HandleOf(Button(world, p, "CloseButton", "Close", {310, 370}, {280, 110}));
+    builder->close = eng::HandleOf(Button(world, p, "CloseButton", "Close", {310, 350}, {280, 110}));
     editor->editVicDataController = eng::HandleOf(builder);
     root->SetActive(false);
     return root;

@@ -107,7 +107,9 @@ TEST_F(Editor_File, AnEmptyNumberLoadsStageOneAndAMissingFileChangesNothing) {
     StageGrid shipped = StageBoardFile::Parse(*eng::LoadText("StageData/stage_001"), "stage_001");
     for (int x = 0; x < PuzzleEditScene::W; ++x)
         for (int y = 0; y < PuzzleEditScene::H; ++y)
-            if (shipped[x][y].blockID > 0) EXPECT_EQ(IdAt(x, y), shipped[x][y].blockID) << x << "," << y;
+            if (shipped[x][y].blockID > 0) {
+                EXPECT_EQ(IdAt(x, y), shipped[x][y].blockID) << x << "," << y;
+            }
 
     StageGrid before = editor->Snapshot();
     std::vector<std::string> lines;

@@ -40,6 +40,8 @@ struct PuzzleScreen {
         while (start.IsRunning()) engine->Step();
         scene->Initialize();
         AtRest(600);
+        // A goal out of reach: the stage never ends in its clear sequence, every turn is a turn.
+        main->victoryChecker.goals = {VictoryGoal{VictoryTarget::Block, 1, 1 << 30, false}};
     }
     ~PuzzleScreen() {
         engine.reset();
@@ -114,7 +116,7 @@ void BM_PuzzleTurn(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto move = screen->FindMove();
-        // A board without a move starts over (the deadlock shuffle is not in yet).
+        // A board without a move starts over.
         if (!move) {
             screen.reset();
             screen = std::make_unique<PuzzleScreen>();

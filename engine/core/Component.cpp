@@ -15,6 +15,7 @@ World& Component::world() const { return object_->world(); }
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (object_) object_->world().Relist(this);
     if (!object_ || !object_->activeInHierarchy() || destroyed_) return;
     if (on) {
         if (!awoken_) {

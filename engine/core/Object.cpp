@@ -15,18 +15,21 @@ Object::~Object() {
     for (auto& c : components_) c->token_->alive = false;
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void Object::SetActive(bool on) {
     if (on == activeSelf_) return;
-    bool was = activeInHierarchy();
     activeSelf_ = on;
-    bool now = activeInHierarchy();
-    if (was != now) PropagateActive(now);
+    bool now = on && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    CacheActive(now);
+    PropagateActive(now);
+}
+
+void Object::CacheActive(bool nowActive) {
+    // The whole subtree first, so that every callback below already sees the new state.
+    activeInHierarchy_ = nowActive;
+    for (auto& c : components_) world_->Relist(c.get());
+    for (auto& ch : children_)
+        if (ch->activeSelf_) ch->CacheActive(nowActive);
 }
 
 void Object::PropagateActive(bool nowActive) {
@@ -78,7 +81,7 @@ void Object::SetParent(Object* newParent) {
     if (newParent == parent_) return;
     for (Object* p = newParent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     std::unique_ptr<Object> self;
     if (parent_) {
         auto& sib = parent_->children_;
@@ -93,8 +96,10 @@ void Object::SetParent(Object* newParent) {
         newParent->children_.push_back(std::move(self));
     else
         world_->AdoptRoot(std::move(self));
-    bool now = activeInHierarchy();
-    if (was != now) PropagateActive(now);
+    bool now = activeSelf_ && (!newParent || newParent->activeInHierarchy_);
+    if (was == now) return;
+    CacheActive(now);
+    PropagateActive(now);
 }
 
 void Object::SetAsLastSibling() {

@@ -35,7 +35,7 @@ public:
     void SetTag(std::string t) { tag_ = std::move(t); }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
     Object* parent() const { return parent_; }
@@ -61,6 +61,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        c->calls_ = Component::CallsOf<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -105,6 +106,8 @@ private:
     Object(World& world, std::string name, uint64_t id);
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);
+    // Sets the cached flag of this object and the objects below it, and the world's lists.
+    void CacheActive(bool nowActive);
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -119,6 +122,8 @@ private:
     std::string tag_;
     uint64_t id_;
     bool activeSelf_ = true;
+    // Every ancestor and this object active: kept up to date by SetActive and SetParent.
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;

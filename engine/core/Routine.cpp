@@ -1,5 +1,9 @@
 #include "core/Routine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "core/Component.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -53,6 +57,14 @@ namespace detail {
 void SetReady(std::coroutine_handle<Routine::promise_type> h, std::function<bool()> ready) {
     if (auto* t = h.promise().task) t->ready = std::move(ready);
 }
+void SetDue(std::coroutine_handle<Routine::promise_type> h, uint64_t frames, std::function<bool()> ready) {
+    auto* t = h.promise().task;
+    if (!t) return;
+    // A task without a world never resumes.
+    t->dueFrame =
+        t->world ? t->world->frameCount() + std::max<uint64_t>(frames, 1) : std::numeric_limits<uint64_t>::max();
+    t->ready = std::move(ready);
+}
 double WorldTimeOf(std::coroutine_handle<Routine::promise_type> h) {
     auto* t = h.promise().task;
     return t && t->world ? t->world->time() : 0.0;
@@ -63,40 +75,32 @@ uint64_t WorldFrameOf(std::coroutine_handle<Routine::promise_type> h) {
 }
 }  // namespace detail
 
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-    uint64_t from = detail::WorldFrameOf(h);
-    World* w = h.promise().task ? h.promise().task->world : nullptr;
-    detail::SetReady(h, [w, from] { return w && w->frameCount() > from; });
-}
+void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) { detail::SetDue(h, 1); }
 
 void WaitFrames::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-    uint64_t due = detail::WorldFrameOf(h) + static_cast<uint64_t>(frames < 1 ? 1 : frames);
-    World* w = h.promise().task ? h.promise().task->world : nullptr;
-    detail::SetReady(h, [w, due] { return w && w->frameCount() >= due; });
+    detail::SetDue(h, static_cast<uint64_t>(frames < 1 ? 1 : frames));
 }
 
 void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-    uint64_t from = detail::WorldFrameOf(h);
-    World* w = h.promise().task ? h.promise().task->world : nullptr;
-    // Compare in frames so that 1.3 s is exactly 78 frames, not 77 by a rounding slip.
-    double s = seconds;
-    detail::SetReady(h, [w, from, s] {
-        if (!w) return false;
-        uint64_t now = w->frameCount();
-        return now > from && static_cast<double>(now - from) * kFrameSeconds >= s - 1e-9;
-    });
+    // Count in frames so that 1.3 s is exactly 78 frames, not 77 by a rounding slip: the first
+    // n with n * step >= seconds, the same product the clock makes.
+    constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max() / 2;
+    double need = seconds - 1e-9;
+    uint64_t n = 1;
+    if (std::isnan(need) || need > static_cast<double>(kNever) * kFrameSeconds) {
+        n = kNever;
+    } else if (need > kFrameSeconds) {
+        n = static_cast<uint64_t>(std::ceil(need / kFrameSeconds));
+        while (n > 1 && static_cast<double>(n - 1) * kFrameSeconds >= need) --n;
+        while (static_cast<double>(n) * kFrameSeconds < need) ++n;
+    }
+    detail::SetDue(h, n);
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-    uint64_t from = detail::WorldFrameOf(h);
-    World* w = h.promise().task ? h.promise().task->world : nullptr;
-    detail::SetReady(h, [w, from, p = std::move(pred)] { return w && w->frameCount() > from && p(); });
-}
+void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) { detail::SetDue(h, 1, std::move(pred)); }
 
 void WaitWhile::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-    uint64_t from = detail::WorldFrameOf(h);
-    World* w = h.promise().task ? h.promise().task->world : nullptr;
-    detail::SetReady(h, [w, from, p = std::move(pred)] { return w && w->frameCount() > from && !p(); });
+    detail::SetDue(h, 1, [p = std::move(pred)] { return !p(); });
 }
 
 void WaitRoutine::await_suspend(std::coroutine_handle<Routine::promise_type> h) {

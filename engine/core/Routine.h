@@ -66,10 +66,11 @@ private:
 };
 
 // The running state of one started routine: its outermost coroutine, the innermost one now
-// suspended, and the condition that lets it go on.
+// suspended, and what lets it go on: the frame it waits for, then a condition (when set).
 struct RoutineTask {
     Routine::handle_type root;
     Routine::handle_type leaf;
+    uint64_t dueFrame = 0;
     std::function<bool()> ready;
     uint64_t order = 0;
     Component* owner = nullptr;
@@ -104,6 +105,8 @@ struct WaitBase {
     void await_resume() const noexcept {}
 };
 void SetReady(std::coroutine_handle<Routine::promise_type> h, std::function<bool()> ready);
+// Resumes `frames` frames from now (at least one), once `ready` (when set) holds.
+void SetDue(std::coroutine_handle<Routine::promise_type> h, uint64_t frames, std::function<bool()> ready = {});
 double WorldTimeOf(std::coroutine_handle<Routine::promise_type> h);
 uint64_t WorldFrameOf(std::coroutine_handle<Routine::promise_type> h);
 }  // namespace detail

@@ -1,8 +1,10 @@
 #include "core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "core/Log.h"
 
@@ -19,18 +21,58 @@ std::map<std::string, TemplateBuilder>& Registry() {
 
 void Templates::Register(const std::string& name, TemplateBuilder builder) { Registry()[name] = std::move(builder); }
 bool Templates::Has(const std::string& name) { return Registry().count(name) > 0; }
+std::vector<std::string> Templates::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : Registry()) names.push_back(name);
+    return names;
+}
+
 const TemplateBuilder* Templates::Find(const std::string& name) {
     auto it = Registry().find(name);
     return it == Registry().end() ? nullptr : &it->second;
 }
 
+void Templates::Clear() { Registry().clear(); }
+
 World::World() {
     if (!gCurrent) gCurrent = this;
+}
+
+void CallbackList::Add(Component* c) {
+    ++edits_;
+    if (items_.empty() || items_.back()->order_ < c->order_)
+        items_.push_back(c);
+    else
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(After(c->order_)), c);
+}
+
+void CallbackList::Remove(Component* c) {
+    ++edits_;
+    auto it = std::lower_bound(items_.begin(), items_.end(), c->order_,
+                               [](const Component* e, uint64_t order) { return e->order_ < order; });
+    if (it != items_.end() && *it == c) items_.erase(it);
+}
+
+size_t CallbackList::After(uint64_t order) const {
+    auto it = std::upper_bound(items_.begin(), items_.end(), order,
+                               [](uint64_t o, const Component* e) { return o < e->order_; });
+    return static_cast<size_t>(it - items_.begin());
+}
+
+size_t World::NewTypeKey() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World::~World() {
     // Routine frames go first: they may point at objects.
     tasks_.clear();
+    // Nothing is called back while the objects go.
+    all_.clear();
+    typeIndex_.clear();
+    starts_.Clear();
+    updates_.Clear();
+    lateUpdates_.Clear();
     roots_.clear();
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -43,6 +85,7 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
     Object* raw = obj.get();
     if (parent) {
         raw->parent_ = parent;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(obj));
     } else {
         roots_.push_back(std::move(obj));
@@ -76,6 +119,7 @@ void World::Destroy(Object* obj) {
 void World::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
     c->destroyed_ = true;
+    Relist(c);
     StopTasksOf(c);
     if (c->enableSent_) {
         c->enableSent_ = false;
@@ -83,8 +127,9 @@ void World::Destroy(Component* c) {
     }
     if (c->awoken_) c->OnDestroy();
     c->token_->alive = false;
+    Unregister(c);
     // Its memory goes with the frame's destructions.
-    componentsDirty_ = true;
+    stripped_.push_back(c->object_->handle());
 }
 
 void World::DestroyImmediate(Object* obj) {
@@ -101,12 +146,14 @@ void World::DestroyTree(Object* obj) {
         StopTasksOf(c);
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        Relist(c);
         if (active && c->enableSent_) {
             c->enableSent_ = false;
             c->OnDisable();
         }
         if (c->awoken_) c->OnDestroy();
         c->token_->alive = false;
+        Unregister(c);
     }
     obj->token_->alive = false;
     // Callbacks above may have added children; they go too.
@@ -144,7 +191,31 @@ Object* World::FindObject(const std::string& name) const {
 
 void World::RegisterComponent(Component* c) {
     c->order_ = nextComponentOrder_++;
-    components_.push_back(c->HandleAs<Component>());
+    c->slot_ = all_.size();
+    all_.push_back(c);
+    Relist(c);
+}
+
+void World::Unregister(Component* c) {
+    if (c->slot_ < all_.size() && all_[c->slot_] == c) {
+        all_[c->slot_] = nullptr;
+        ++deadSlots_;
+    }
+}
+
+void World::Relist(Component* c) {
+    bool live = !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_;
+    auto set = [c](CallbackList& list, bool& listed, bool want) {
+        if (want == listed) return;
+        listed = want;
+        if (want)
+            list.Add(c);
+        else
+            list.Remove(c);
+    };
+    set(starts_, c->inStart_, live && !c->started_ && c->calls_ != 0);
+    set(updates_, c->inUpdate_, live && (c->calls_ & Component::kCallsUpdate));
+    set(lateUpdates_, c->inLate_, live && (c->calls_ & Component::kCallsLateUpdate));
 }
 
 RoutineHandle World::StartTask(Component* owner, Routine routine) {
@@ -162,6 +233,7 @@ RoutineHandle World::StartTask(Component* owner, Routine routine) {
     task->owner = owner;
     task->world = this;
     tasks_.push_back(task);
+    owner->routines_.push_back(task.get());
     RoutineHandle handle(task);
     task->running = true;
     task->leaf.resume();
@@ -173,10 +245,14 @@ RoutineHandle World::StartTask(Component* owner, Routine routine) {
     return handle;
 }
 
-void World::StopTask(const std::shared_ptr<RoutineTask>& t) {
+void World::StopTask(const std::shared_ptr<RoutineTask>& t) { StopTask(t.get()); }
+
+void World::StopTask(RoutineTask* t) {
     if (!t || t->finished || t->stopped) return;
     t->stopped = true;
     t->ready = nullptr;
+    // An ended routine is no longer its owner's.
+    if (Component* owner = std::exchange(t->owner, nullptr)) std::erase(owner->routines_, t);
     // A routine that stops itself keeps its frame until it returns to the scheduler.
     if (!t->running && t->root) {
         t->root.destroy();
@@ -185,10 +261,15 @@ void World::StopTask(const std::shared_ptr<RoutineTask>& t) {
 }
 
 void World::StopTasksOf(Component* owner) {
-    for (size_t i = 0; i < tasks_.size(); ++i) {
-        auto t = tasks_[i];
-        if (t->owner == owner) StopTask(t);
+    // Indexes: a routine's frame going may start or stop others of the owner's; those stopped
+    // that way leave the list ahead of this walk, never behind it.
+    auto& mine = owner->routines_;
+    for (size_t i = 0; i < mine.size(); ++i) {
+        RoutineTask* t = mine[i];
+        t->owner = nullptr;
+        StopTask(t);
     }
+    mine.clear();
 }
 
 size_t World::RoutineCount() const {
@@ -202,18 +283,18 @@ void World::CallLater(double seconds, std::function<void()> fn, std::shared_ptr<
 }
 
 void World::RunStarts() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].Get();
-        if (!c || c->started_ || !c->isActiveAndEnabled() || c->gameObject().IsDestroyPending()) continue;
+    // Components made during a Start wait for the next frame.
+    starts_.Walk(nextComponentOrder_, [this](Component* c) {
+        if (c->object_->destroyPending_) return;
         c->started_ = true;
+        Relist(c);
         c->Start();
-    }
+    });
 }
 
 void World::RunRoutines() {
     // Delayed calls first, in the order they were made.
-    if (!delayed_.empty()) {
+    if (std::any_of(delayed_.begin(), delayed_.end(), [this](const Delayed& d) { return d.dueFrame <= frame_; })) {
         std::vector<Delayed> due;
         for (auto it = delayed_.begin(); it != delayed_.end();) {
             if (it->dueFrame <= frame_) {
@@ -231,14 +312,17 @@ void World::RunRoutines() {
             d.fn();
         }
     }
+    // Tasks started meanwhile wait for the next frame; none leaves the list before ReapTasks.
     size_t n = tasks_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto t = tasks_[i];
+        RoutineTask* t = tasks_[i].get();
         if (t->finished || t->stopped) continue;
-        if (t->owner && t->owner->gameObject().IsDestroyPending()) continue;
+        if (frame_ < t->dueFrame) continue;
+        if (t->owner && t->owner->object_->destroyPending_) continue;
         if (t->ready && !t->ready()) continue;
         if (t->finished || t->stopped) continue;  // the check itself may have stopped it
         t->ready = nullptr;
+        t->dueFrame = 0;
         t->running = true;
         t->leaf.resume();
         t->running = false;
@@ -251,8 +335,11 @@ void World::RunRoutines() {
 }
 
 void World::ReapTasks() {
-    std::erase_if(tasks_,
-                  [](const std::shared_ptr<RoutineTask>& t) { return (t->finished || t->stopped) && !t->running; });
+    std::erase_if(tasks_, [](const std::shared_ptr<RoutineTask>& t) {
+        if (!(t->finished || t->stopped) || t->running) return false;
+        if (Component* owner = t->owner) std::erase(owner->routines_, t.get());
+        return true;
+    });
 }
 
 void World::FlushDestroy() {
@@ -260,48 +347,41 @@ void World::FlushDestroy() {
         if (Object* o = pendingDestroy_[i].Get()) DestroyTree(o);
     pendingDestroy_.clear();
     // Components destroyed on their own leave their objects now.
-    if (componentsDirty_)
-        for (auto& root : roots_) {
-            std::vector<Object*> stack{root.get()};
-            while (!stack.empty()) {
-                Object* o = stack.back();
-                stack.pop_back();
-                std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-                for (auto& ch : o->children_) stack.push_back(ch.get());
-            }
-        }
-    componentsDirty_ = false;
-    if (components_.size() > 64) {
-        size_t dead = std::count_if(components_.begin(), components_.end(), [](auto& h) { return !h; });
-        if (dead * 2 > components_.size()) std::erase_if(components_, [](auto& h) { return !h; });
+    for (size_t i = 0; i < stripped_.size(); ++i)
+        if (Object* o = stripped_[i].Get())
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    stripped_.clear();
+    if (deadSlots_ > 32 && deadSlots_ * 2 > all_.size()) {
+        std::erase(all_, nullptr);
+        for (size_t i = 0; i < all_.size(); ++i) all_[i]->slot_ = i;
+        deadSlots_ = 0;
+        typeIndex_.clear();
     }
 }
 
 void World::Step() {
     ++frame_;
     RunStarts();
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].Get();
-        if (c && c->started_ && c->isActiveAndEnabled() && !c->gameObject().IsDestroyPending()) c->Update();
-    }
+    // The lists hold only live, enabled components of active objects; one made during the
+    // frame is not started yet, so it waits for the next.
+    updates_.Walk(nextComponentOrder_, [](Component* c) {
+        if (c->started_ && !c->object_->destroyPending_) c->Update();
+    });
     RunRoutines();
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].Get();
-        if (c && c->started_ && c->isActiveAndEnabled() && !c->gameObject().IsDestroyPending()) c->LateUpdate();
-    }
+    lateUpdates_.Walk(nextComponentOrder_, [](Component* c) {
+        if (c->started_ && !c->object_->destroyPending_) c->LateUpdate();
+    });
     FlushDestroy();
 }
 
 void World::SendApplicationPause(bool paused) {
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (Component* c = components_[i].Get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    for (size_t i = 0; i < all_.size(); ++i)
+        if (Component* c = all_[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void World::SendApplicationQuit() {
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (Component* c = components_[i].Get(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+    for (size_t i = 0; i < all_.size(); ++i)
+        if (Component* c = all_[i]; c && c->isActiveAndEnabled()) c->OnApplicationQuit();
 }
 
 }  // namespace eng

@@ -21,6 +21,44 @@ public:
     static void Register(const std::string& name, TemplateBuilder builder);
     static bool Has(const std::string& name);
     static const TemplateBuilder* Find(const std::string& name);
+    // Every registered name, sorted.
+    static std::vector<std::string> Names();
+    // Forgets every template (a new run, a test).
+    static void Clear();
+};
+
+// Components due one per-frame callback, in creation order. A walk visits what a walk over
+// every component would: each entry listed when the walk reaches its place, so an entry added
+// ahead of the walk during it is visited and one removed ahead of it is not.
+class CallbackList {
+public:
+    void Add(Component* c);
+    void Remove(Component* c);
+    void Clear() { items_.clear(); }
+    size_t size() const { return items_.size(); }
+    // Calls fn(c) for each entry created before `limit` (a creation order number).
+    template <typename Fn>
+    void Walk(uint64_t limit, Fn&& fn) {
+        uint64_t edits = edits_;
+        uint64_t last = 0;
+        for (size_t i = 0;;) {
+            if (edits != edits_) {
+                i = After(last);
+                edits = edits_;
+            }
+            if (i >= items_.size()) return;
+            Component* c = items_[i++];
+            if (c->order_ >= limit) return;
+            last = c->order_;
+            fn(c);
+        }
+    }
+
+private:
+    // The index of the first entry created after `order`.
+    size_t After(uint64_t order) const;
+    std::vector<Component*> items_;
+    uint64_t edits_ = 0;
 };
 
 // The live scene: every object, the frame phases, routines and deferred destruction.
@@ -50,18 +88,17 @@ public:
     // First active-and-enabled component of type T among live objects, in creation order.
     template <typename T>
     T* FindFirst() const {
-        for (auto& h : components_)
-            if (auto* c = h.Get())
-                if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled() && !c->gameObject().IsDestroyPending())
-                    return t;
+        for (size_t slot : SlotsOf<T>())
+            if (Component* c = all_[slot]; c && c->isActiveAndEnabled() && !c->gameObject().IsDestroyPending())
+                return dynamic_cast<T*>(c);
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& h : components_)
-            if (auto* c = h.Get())
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) out.push_back(t);
+        for (size_t slot : SlotsOf<T>())
+            if (Component* c = all_[slot]; c && (includeInactive || c->isActiveAndEnabled()))
+                out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     Object* FindObject(const std::string& name) const;
@@ -84,6 +121,9 @@ public:
 
     // Internal: used by Object, Component and routines.
     void RegisterComponent(Component* c);
+    // Puts a component on or off the start, update and late-update lists after its enabled,
+    // destroyed or active-in-hierarchy state changed.
+    void Relist(Component* c);
     RoutineHandle StartTask(Component* owner, Routine routine);
     void StopTasksOf(Component* owner);
     void StopTask(const std::shared_ptr<RoutineTask>& t);
@@ -97,11 +137,45 @@ private:
     void FlushDestroy();
     void ReapTasks();
     void DestroyTree(Object* obj);
+    void StopTask(RoutineTask* t);
+    // The component's token is dead: it leaves the list of live components.
+    void Unregister(Component* c);
+
+    // The slots of `all_` that hold a T, in creation order (some may have died since). Kept per
+    // type and brought up to date on each look-up, so a look-up casts only what was added since.
+    struct TypeIndex {
+        std::vector<size_t> slots;
+        size_t scanned = 0;
+    };
+    static size_t NewTypeKey();
+    template <typename T>
+    static size_t TypeKey() {
+        static const size_t key = NewTypeKey();
+        return key;
+    }
+    template <typename T>
+    const std::vector<size_t>& SlotsOf() const {
+        size_t key = TypeKey<T>();
+        if (key >= typeIndex_.size()) typeIndex_.resize(key + 1);
+        TypeIndex& index = typeIndex_[key];
+        for (; index.scanned < all_.size(); ++index.scanned)
+            if (Component* c = all_[index.scanned]; c && dynamic_cast<T*>(c)) index.slots.push_back(index.scanned);
+        return index.slots;
+    }
 
     std::vector<std::unique_ptr<Object>> roots_;
-    std::vector<Handle<Component>> components_;
+    // Every live component in creation order; a destroyed one leaves a null slot until the
+    // list is compacted at the end of a frame.
+    std::vector<Component*> all_;
+    size_t deadSlots_ = 0;
+    mutable std::vector<TypeIndex> typeIndex_;
+    CallbackList starts_;
+    CallbackList updates_;
+    CallbackList lateUpdates_;
     std::vector<std::shared_ptr<RoutineTask>> tasks_;
     std::vector<Handle<Object>> pendingDestroy_;
+    // Objects that lost a component on its own; it leaves them at the end of the frame.
+    std::vector<Handle<Object>> stripped_;
     struct Delayed {
         uint64_t dueFrame;
         uint64_t seq;
@@ -115,7 +189,6 @@ private:
     uint64_t nextComponentOrder_ = 1;
     uint64_t nextTaskOrder_ = 1;
     uint64_t nextDelayedSeq_ = 1;
-    bool componentsDirty_ = false;
     std::string sceneName_ = "Main";
 };
 

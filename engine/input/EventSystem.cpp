@@ -119,7 +119,8 @@ void Up(World& world, Vec2 pos) {
 Object* EventSystem::HitTest(World& world, Vec2 p) {
     auto items = BuildDrawList(world);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->kind != DrawItem::Kind::Image && it->kind != DrawItem::Kind::Text) continue;
+        if (it->kind != DrawItem::Kind::Image && it->kind != DrawItem::Kind::Text && it->kind != DrawItem::Kind::Area)
+            continue;
         auto* g = static_cast<Graphic*>(it->component);
         if (!g->raycastTarget || !it->raycastable) continue;
         if (it->clipped && !it->clip.Contains(p)) continue;

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <thread>
+
 #include "audio/Audio.h"
 #include "core/Log.h"
 #include "core/Time.h"
 #include "input/Input.h"
+#include "loop/FramePacer.h"
 #include "platform/Files.h"
 #include "render/Camera.h"
 #include "render/Renderer.h"
@@ -27,6 +30,14 @@ int MouseButtonIndex(Uint8 sdlButton) {
         default: return -1;
     }
 }
+
+// Vertical sync alone paces the frames when the display runs at the game's rate.
+bool DisplayMatchesFrameRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+    return mode.refresh_rate >= kFrameRate - 2 && mode.refresh_rate <= kFrameRate + 2;
+}
 }  // namespace
 
 // The window side: absent when headless.
@@ -37,7 +48,9 @@ struct Engine::Platform {
     bool paused = false;
     bool fingerDown = false;
     SDL_FingerID finger = 0;
-    Uint64 lastFrame = 0;
+    // The renderer waits for the vertical blank in its present.
+    bool vsync = false;
+    FramePacer pacer;
 
     ~Platform() {
         renderer.reset();
@@ -76,6 +89,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         }
         if (p->sdlRenderer) {
             p->renderer = std::make_unique<Renderer>(p->sdlRenderer);
+            SDL_RendererInfo info;
+            p->vsync = SDL_GetRendererInfo(p->sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+            p->pacer.SetVsyncPaces(p->vsync && DisplayMatchesFrameRate(p->window));
             int w = 0, h = 0;
             SDL_GetWindowSize(p->window, &w, &h);
             SetDisplaySize({static_cast<float>(w), static_cast<float>(h)});
@@ -143,6 +159,8 @@ void Engine::PollPlatform() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     SetDisplaySize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+                else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    p->pacer.SetVsyncPaces(p->vsync && DisplayMatchesFrameRate(p->window));
                 else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     pause(true);
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -213,16 +231,7 @@ void Engine::Draw() {
     if (!p || !p->renderer) return;
     p->renderer->Draw(world_);
     SDL_RenderPresent(p->sdlRenderer);
-    // Vsync may be missing or faster than the game: hold each frame to its 1/60 s.
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 frameTicks = static_cast<Uint64>(freq * kFrameSeconds);
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (p->lastFrame && now - p->lastFrame < frameTicks) {
-        Uint32 ms = static_cast<Uint32>((frameTicks - (now - p->lastFrame)) * 1000 / freq);
-        if (ms > 0) SDL_Delay(ms);
-        while (SDL_GetPerformanceCounter() - p->lastFrame < frameTicks) {}
-    }
-    p->lastFrame = SDL_GetPerformanceCounter();
+    std::this_thread::sleep_until(p->pacer.Presented(FramePacer::Clock::now()));
 }
 
 int Engine::Run(std::function<void()> perFrame) {

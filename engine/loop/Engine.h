@@ -44,7 +44,8 @@ struct ReplayEvent {
 std::vector<ReplayEvent> ParseReplayScript(const std::string& text);
 
 // The app loop. One frame: input (SDL events or the replay script's events of this frame),
-// EventSystem::Process, world.Step(), audio, frame hooks, then drawing (skipped headless).
+// EventSystem::Process, world.Step(), audio, frame hooks, then drawing and the wait for the next
+// frame time (both skipped headless, which runs as fast as it can).
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});

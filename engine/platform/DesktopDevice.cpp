@@ -65,6 +65,11 @@ bool DesktopDevice::OpenUrl(const std::string& url) {
         Log::Error("refused to open \"" + url + "\": not an http(s) address");
         return false;
     }
+    // A headless run has no browser to show the page in.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        Log::Info("would open " + url);
+        return true;
+    }
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::Error("cannot open \"" + url + "\": " + SDL_GetError());
         return false;

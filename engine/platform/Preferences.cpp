@@ -5,9 +5,15 @@
 
 namespace eng {
 
+namespace {
+// A handful of keys; a larger file is not ours.
+constexpr uint64_t kMaxPreferencesBytes = 1 << 20;
+}  // namespace
+
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+    Files::RemoveStaleTemporaries(*file_);
     if (!Files::Exists(*file_)) return;
-    auto text = Files::ReadAll(*file_);
+    auto text = Files::ReadAll(*file_, kMaxPreferencesBytes);
     if (!text) return;
     std::string why;
     auto doc = ParseJson(*text, &why);

@@ -13,6 +13,9 @@ namespace eng {
 namespace {
 
 constexpr std::string_view kSecretsMember = "secrets";
+constexpr std::string_view kRangesMember = "ranges";
+// Settings files are a few lines; anything this large is not one.
+constexpr uint64_t kMaxSettingsFileBytes = 1 << 20;
 
 bool Fail(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -66,12 +69,26 @@ std::optional<OrderedJson> ParseAs(const OrderedJson& shipped, std::string_view 
     return std::nullopt;
 }
 
+// a < b; whole numbers compare exactly, whether the parser made them signed or unsigned.
+bool Below(const OrderedJson& a, const OrderedJson& b) {
+    if (a.is_number_float() || b.is_number_float()) return a.get<double>() < b.get<double>();
+    const bool aNegative = !a.is_number_unsigned() && a.get<int64_t>() < 0;
+    const bool bNegative = !b.is_number_unsigned() && b.get<int64_t>() < 0;
+    if (aNegative != bNegative) return aNegative;
+    if (aNegative) return a.get<int64_t>() < b.get<int64_t>();
+    return a.get<uint64_t>() < b.get<uint64_t>();
+}
+
+bool InRange(const OrderedJson& value, const OrderedJson& range) {
+    return !Below(value, range[0]) && !Below(range[1], value);
+}
+
 }  // namespace
 
 bool Settings::LoadShipped(const std::filesystem::path& file, std::string* error) {
-    auto text = Files::ReadAll(file);
-    if (!text) return Fail(error, "cannot read settings file " + file.string());
     std::string why;
+    auto text = Files::ReadAll(file, kMaxSettingsFileBytes, &why);
+    if (!text) return Fail(error, "cannot read settings file " + file.string() + " (" + why + ")");
     if (!LoadShippedText(*text, &why)) return Fail(error, file.string() + ": " + why);
     return true;
 }
@@ -85,7 +102,7 @@ bool Settings::LoadShippedText(std::string_view json, std::string* error) {
     OrderedJson values = OrderedJson::object();
     std::set<std::string, std::less<>> secrets;
     for (const auto& [key, value] : doc->items()) {
-        if (key == kSecretsMember) continue;
+        if (key == kSecretsMember || key == kRangesMember) continue;
         if (!value.is_string() && !value.is_number() && !value.is_boolean())
             return Fail(error, "setting " + Quote(key) + " must be a text, number or bool");
         values[key] = value;
@@ -94,21 +111,37 @@ bool Settings::LoadShippedText(std::string_view json, std::string* error) {
         if (!it->is_array()) return Fail(error, "\"secrets\" must be an array of setting names");
         for (const auto& name : *it) {
             if (!name.is_string() || !values.contains(name.get<std::string>()))
-                return Fail(error, "\"secrets\" names unknown setting " + name.dump());
+                return Fail(error, "\"secrets\" names unknown setting " +
+                                       name.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             secrets.insert(name.get<std::string>());
+        }
+    }
+    OrderedJson ranges = OrderedJson::object();
+    if (auto it = doc->find(kRangesMember); it != doc->end()) {
+        if (!it->is_object()) return Fail(error, "\"ranges\" must map setting names to [lowest, highest]");
+        for (const auto& [key, range] : it->items()) {
+            auto value = values.find(key);
+            if (value == values.end() || !value->is_number())
+                return Fail(error, "\"ranges\" names " + Quote(key) + ", which is not a number setting");
+            if (!range.is_array() || range.size() != 2 || !range[0].is_number() || !range[1].is_number() ||
+                Below(range[1], range[0]))
+                return Fail(error, "range of " + Quote(key) + " must be [lowest, highest]");
+            if (!InRange(*value, range)) return Fail(error, "setting " + Quote(key) + " lies outside its own range");
+            ranges[key] = range;
         }
     }
     shipped_ = values;
     values_ = std::move(values);
     secrets_ = std::move(secrets);
+    ranges_ = std::move(ranges);
     return true;
 }
 
 bool Settings::LoadUser(const std::filesystem::path& file, std::string* error) {
     if (!Files::Exists(file)) return Fail(error, "settings file " + file.string() + " does not exist");
-    auto text = Files::ReadAll(file);
-    if (!text) return Fail(error, "cannot read settings file " + file.string());
     std::string why;
+    auto text = Files::ReadAll(file, kMaxSettingsFileBytes, &why);
+    if (!text) return Fail(error, "cannot read settings file " + file.string() + " (" + why + ")");
     if (!LoadUserText(*text, &why)) return Fail(error, file.string() + ": " + why);
     return true;
 }
@@ -128,6 +161,7 @@ bool Settings::Merge(const OrderedJson& object, const std::string& source, std::
         if (!shipped) return Fail(error, source + ": unknown setting " + Quote(key));
         if (!SameType(*shipped, value))
             return Fail(error, source + ": setting " + Quote(key) + " must be " + TypeName(*shipped));
+        if (std::string why = CheckRange(key, value); !why.empty()) return Fail(error, source + ": " + why);
     }
     for (const auto& [key, value] : object.items()) {
         // A floating key stays floating when given a whole number.
@@ -146,6 +180,7 @@ bool Settings::Apply(std::string_view assignment, std::string* error) {
     if (!shipped) return Fail(error, "unknown setting " + Quote(key));
     auto value = ParseAs(*shipped, text);
     if (!value) return Fail(error, "setting " + Quote(key) + " must be " + TypeName(*shipped) + ", got " + Quote(text));
+    if (std::string why = CheckRange(key, *value); !why.empty()) return Fail(error, why);
     values_[std::string(key)] = std::move(*value);
     return true;
 }
@@ -154,6 +189,13 @@ bool Settings::Set(std::string_view key, const OrderedJson& value, std::string* 
     OrderedJson one = OrderedJson::object();
     one[std::string(key)] = value;
     return Merge(one, "setting", error);
+}
+
+std::string Settings::CheckRange(std::string_view key, const OrderedJson& value) const {
+    auto range = ranges_.find(std::string(key));
+    if (range == ranges_.end() || InRange(value, *range)) return {};
+    return "setting " + Quote(key) + " must be from " + (*range)[0].dump() + " to " + (*range)[1].dump() + ", got " +
+           value.dump();
 }
 
 const OrderedJson* Settings::Find(std::string_view key) const {
@@ -214,7 +256,10 @@ std::string Settings::DescribeForLog() const {
     std::string out;
     for (const auto& [key, value] : values_.items()) {
         if (!out.empty()) out += ", ";
-        out += key + "=" + (IsSecret(key) ? std::string("***") : value.dump());
+        // A text set from the command line may be any bytes: shown, never thrown over.
+        out +=
+            key + "=" +
+            (IsSecret(key) ? std::string("***") : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     return out;
 }

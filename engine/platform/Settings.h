@@ -14,13 +14,16 @@ namespace eng {
 // its type and its default; a user file and then "--set key=value" may change values of known keys.
 // A key the shipped file does not have is an error naming it.
 //
+// A number key may have a range in the shipped file's "ranges" object ({"key": [lowest, highest]});
+// a value outside it is an error naming the key, like an unknown key.
+//
 // Secrets (keys, IVs, passwords, client secrets) are never printed. A key is secret when the
 // shipped file's "secrets" array lists it; as a safety net, so is any key whose name contains
 // "secret", "password", "passward" or "key" (any case) or "IV".
 class Settings {
 public:
     // Replaces everything with the contents of a shipped file: a flat JSON object of string, number
-    // and bool members, plus the optional "secrets" array of key names.
+    // and bool members, plus the optional "secrets" array of key names and "ranges" object.
     bool LoadShipped(const std::filesystem::path& file, std::string* error = nullptr);
     bool LoadShippedText(std::string_view json, std::string* error = nullptr);
     // A flat object of known keys with values of the shipped types. A missing file is an error:
@@ -49,11 +52,14 @@ private:
     bool Merge(const OrderedJson& object, const std::string& source, std::string* error);
     const OrderedJson* Find(std::string_view key) const;
     const OrderedJson* Shipped(std::string_view key) const;
+    // Empty when `value` fits the key's range (or it has none), else the error naming the key.
+    std::string CheckRange(std::string_view key, const OrderedJson& value) const;
 
     // The shipped values fix each key's type; values_ holds what is in force.
     OrderedJson shipped_ = OrderedJson::object();
     OrderedJson values_ = OrderedJson::object();
     std::set<std::string, std::less<>> secrets_;
+    OrderedJson ranges_ = OrderedJson::object();
 };
 
 // assets/settings.json under the current assets root.

@@ -8,7 +8,9 @@
 #include "render/SpriteRenderer.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
 #include "ui/Image.h"
+#include "ui/RectMask2D.h"
 #include "ui/ScrollRect.h"
 #include "ui/Text.h"
 
@@ -35,6 +37,12 @@ Rect Intersect(Rect a, Rect b) {
 
 bool Live(const Component* c) { return c->enabled() && c->Token()->alive; }
 
+bool ClipsChildren(Object* o) {
+    auto* scroll = o->GetComponent<ScrollRect>();
+    auto* mask = o->GetComponent<RectMask2D>();
+    return (scroll && Live(scroll)) || (mask && Live(mask));
+}
+
 class Builder {
 public:
     std::vector<DrawItem> items;
@@ -45,7 +53,7 @@ public:
         Apply(o, ctx, seq);
         for (auto& c : o->components())
             if (Live(c.get())) Collect(o, c.get(), ctx, seq);
-        if (auto* scroll = o->GetComponent<ScrollRect>(); scroll && Live(scroll)) {
+        if (ClipsChildren(o)) {
             Rect box = o->WorldRect();
             ctx.clip = ctx.clipped ? Intersect(ctx.clip, box) : box;
             ctx.clipped = true;
@@ -81,6 +89,9 @@ private:
             items.push_back(item);
         } else if (dynamic_cast<Text*>(c)) {
             item.kind = DrawItem::Kind::Text;
+            items.push_back(item);
+        } else if (dynamic_cast<Graphic*>(c)) {
+            item.kind = DrawItem::Kind::Area;
             items.push_back(item);
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
             item.kind = DrawItem::Kind::Sprite;

@@ -13,7 +13,8 @@ class World;
 // One thing to draw, in back-to-front order. Built fresh for every drawn frame and every hit
 // test, so drawing and hit testing always agree on what is on top.
 struct DrawItem {
-    enum class Kind { Image, Text, Sprite, Custom };
+    // Area: a raycast target that draws nothing (ui/PointerArea.h).
+    enum class Kind { Image, Text, Sprite, Custom, Area };
     Kind kind;
     Component* component;
     Object* object;
@@ -27,7 +28,7 @@ struct DrawItem {
     float alpha = 1;
     // False below a group that blocks no raycasts or is fully transparent.
     bool raycastable = true;
-    // Scroll views clip their content; clip is in canvas units when `clipped`.
+    // Scroll views and rect masks clip their subtree; clip is in canvas units when `clipped`.
     bool clipped = false;
     Rect clip;
 };

@@ -54,12 +54,16 @@ void ParticleSystem::Emit() {
     GameRandom& rng = CosmeticRng();
     for (int i = 0; i < burst; ++i) {
         Particle p;
-        float a = (angle + (spread > 0 ? rng.RangeFloat(-spread / 2, spread / 2) : 0)) * kDegToRad;
+        p.heading = angle + (spread > 0 ? rng.RangeFloat(-spread / 2, spread / 2) : 0);
+        float a = p.heading * kDegToRad;
         Vec2 dir{std::cos(a), std::sin(a)};
         if (radius > 0) p.pos = dir * rng.RangeFloat(0, radius);
+        if (area.x > 0) p.pos.x += rng.RangeFloat(-area.x / 2, area.x / 2);
+        if (area.y > 0) p.pos.y += rng.RangeFloat(-area.y / 2, area.y / 2);
         p.velocity = dir * Jitter(speed, speedJitter);
         p.life = std::max(Jitter(lifetime, lifetimeJitter), 1e-3f);
         p.rotation = spin != 0 ? rng.RangeFloat(0, 360) : 0;
+        p.sizeScale = Jitter(1, sizeJitter);
         particles_.push_back(p);
     }
 }
@@ -70,8 +74,10 @@ void ParticleSystem::Update() {
         return;
     }
     const auto dt = static_cast<float>(kFrameSeconds);
+    const float keep = drag > 0 ? std::max(0.f, 1 - drag * dt) : 1;
     for (Particle& p : particles_) {
         ++p.ageFrames;
+        p.velocity = p.velocity * keep;
         p.velocity.y += gravity * dt;
         p.pos += p.velocity * dt;
         p.rotation += spin * dt;
@@ -92,11 +98,17 @@ Vec2 ParticleSystem::WorldPos(const Particle& p) const {
     return o.WorldPosition() + p.pos * o.WorldScale();
 }
 
+float ParticleSystem::Rotation(const Particle& p) const {
+    if (!alignToDirection) return p.rotation;
+    if (p.velocity.x == 0 && p.velocity.y == 0) return p.heading;
+    return std::atan2(p.velocity.y, p.velocity.x) / kDegToRad;
+}
+
 void ParticleSystem::ForEachParticle(const std::function<void(Vec2, float, Color)>& fn) const {
     float scale = std::fabs(gameObject().WorldScale().x);
     for (const Particle& p : particles_) {
         float t = Progress(p);
-        fn(WorldPos(p), Lerp(startSize, endSize, t) * scale, LerpColor(startColor, endColor, t));
+        fn(WorldPos(p), Lerp(startSize, endSize, t) * p.sizeScale * scale, LerpColor(startColor, endColor, t));
     }
 }
 
@@ -104,9 +116,10 @@ void ParticleSystem::Draw(DrawContext& context) const {
     float scale = std::fabs(gameObject().WorldScale().x);
     for (const Particle& p : particles_) {
         float t = Progress(p);
-        float size = Lerp(startSize, endSize, t) * scale;
+        float size = Lerp(startSize, endSize, t) * p.sizeScale * scale;
         if (size <= 0) continue;
-        context.DrawSprite(sprite.get(), WorldPos(p), {size, size}, p.rotation, LerpColor(startColor, endColor, t));
+        context.DrawSprite(sprite.get(), WorldPos(p), {size * stretch, size}, Rotation(p),
+                           LerpColor(startColor, endColor, t));
     }
 }
 

@@ -36,10 +36,19 @@ public:
     // Fractions of variation, each way.
     float speedJitter = 0.3f;
     float lifetimeJitter = 0.2f;
-    // Particles start anywhere within this distance of the centre.
+    float sizeJitter = 0;
+    // Particles start anywhere within this distance of the centre, and anywhere in a box of
+    // this size around it (a row, a column, an area of cells).
     float radius = 0;
+    Vec2 area;
+    // Share of its speed a particle loses each second (shards that burst out and slow down).
+    float drag = 0;
     // Degrees per second; each particle starts at a random angle when set.
     float spin = 0;
+    // Each particle is drawn this many times longer than wide along its direction (streaks,
+    // beams); with alignToDirection it turns to where it flies (its emission angle when still).
+    float stretch = 1;
+    bool alignToDirection = false;
     // Loops re-burst every `duration` seconds until Stop.
     bool loop = false;
     float duration = 1;
@@ -80,7 +89,11 @@ private:
         int ageFrames = 0;
         float life = 1;
         float rotation = 0;
+        float sizeScale = 1;
+        // Emission direction in degrees.
+        float heading = 0;
     };
+    float Rotation(const Particle& p) const;
     void Emit();
     float Progress(const Particle& p) const;
     Vec2 WorldPos(const Particle& p) const;

@@ -168,6 +168,7 @@ void Renderer::Draw(World& world) {
                     d->Draw(ctx);
                 }
                 break;
+            case DrawItem::Kind::Area: break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -1,13 +1,17 @@
 #include "app/GameApp.h"
 
+#include <signal.h>
+
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <utility>
 
+#include "app/RunState.h"
 #include "backend/GS2Client.h"
 #include "backend/GS2DataBank.h"
 #include "backend/LoginScene.h"
+#include "backend/shop/Purchaser.h"
 #include "core/World.h"
 #include "foundation/save/SaveData.h"
 #include "foundation/save/UserData.h"
@@ -19,6 +23,8 @@
 #include "foundation/ui/ClipBoard.h"
 #include "foundation/ui/ConfirmModal.h"
 #include "foundation/ui/PopupText.h"
+#include "home/HomeHub.h"
+#include "home/album/AlbumScene.h"
 #include "home/debug/DebugModal.h"
 #include "home/ranking/RankingScene.h"
 #include "home/stageview/StageViewScene.h"
@@ -28,11 +34,22 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "puzzle/screen/PuzzleScene.h"
+#include "story/player/ADVScene.h"
 
 namespace {
 
-// Screens no screen change leads to, started by developers with --scene: the name, its template.
-constexpr std::pair<const char*, const char*> kDeveloperScenes[] = {{"STAGEVIEW", "StageViewScene"}};
+// Far more taps than any replay needs; a larger file (or a FIFO, a device) is a mistake.
+constexpr uint64_t kMaxInputScriptBytes = 16 << 20;
+
+// An input script is read whole by the engine; a FIFO, a device or a huge file is refused here,
+// before anything starts.
+bool InputScriptReadable(const GameOptions& options) {
+    if (options.inputFile.empty()) return true;
+    std::string why;
+    if (eng::Files::ReadAll(options.inputFile, kMaxInputScriptBytes, &why)) return true;
+    std::fprintf(stderr, "puzzle-game: --input %s: %s\n", options.inputFile.c_str(), why.c_str());
+    return false;
+}
 
 bool ParseCount(const std::string& text, int& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -75,6 +92,43 @@ void SeedGenerators() {
     eng::CosmeticRng().Seed(seed == 0 ? 0 : seed ^ 0x9e3779b97f4a7c15ull);
     Loggeer::DebugLog("seed " + std::to_string(eng::GameRng().seed()));
 }
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+void OnQuitSignal(int signal) { gQuitSignal = signal; }
+
+// For one run, SIGINT and SIGTERM ask the game to quit as closing its window does: the quit save
+// runs, then the game exits. A second one while quitting ends the process at once. Installed
+// before the engine starts, so SDL leaves them in place; the earlier handlers come back after.
+class QuitSignals {
+public:
+    QuitSignals() {
+        gQuitSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~QuitSignals() {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+    // Once a frame: a signal that came asks the engine to quit after this frame.
+    static void Check(eng::Engine& engine) {
+        if (gQuitSignal == 0 || engine.quitRequested()) return;
+        Loggeer::DebugLog(gQuitSignal == SIGINT ? "SIGINT: quitting" : "SIGTERM: quitting");
+        engine.RequestQuit();
+    }
+
+private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
 
 bool WriteDump(eng::World& world, const std::string& file) {
     std::string text = GameApp::Dump(world).dump(2) + "\n";
@@ -127,9 +181,7 @@ bool GameApp::ParseCommandLine(const std::vector<std::string>& args, GameOptions
         } else if (a == "--scene") {
             if (!value(v)) return false;
             options.scene = SceneNameFromString(v);
-            options.developerScene.clear();
-            for (auto [name, templateName] : kDeveloperScenes)
-                if (v == name) options.developerScene = templateName;
+            options.developerScene = DeveloperSceneTemplate(v);
             if (options.scene == SceneName::NONE && options.developerScene.empty()) {
                 error = "--scene: unknown screen \"" + v +
                         "\" (TITLE, HOME, PUZZLE, ADV, RANKING, ALBUM, SHOP, LOGIN or STAGEVIEW)";
@@ -167,6 +219,9 @@ void GameApp::RegisterTemplates() {
     RegisterTitleScene();
     RegisterLoginScene();
     RegisterPuzzleScene();
+    RegisterHomeTemplates();
+    RegisterADVScene();
+    RegisterAlbumScene();
     RegisterRankingScene();
     RegisterStageViewScene();
     RegisterDebugModal();
@@ -198,16 +253,24 @@ SceneManager* GameApp::BuildGame(eng::World& world) {
     // The backend client and its caches outlast every screen; the login screen connects them.
     world.CreateObject("GS2Client")->AddComponent<GS2Client>();
     world.CreateObject("GS2DataBank")->AddComponent<GS2DataBank>();
+    world.CreateObject("Purchaser")->AddComponent<Purchaser>();
     eng::Object* shell = world.Instantiate("SceneManager");
     return shell ? shell->GetComponent<SceneManager>() : nullptr;
 }
 
 int GameApp::Run(const GameOptions& options) {
-    if (!LoadSettings(options)) return kExitUsage;
-    SeedGenerators();
-    // The save store follows the data folder these settings name.
-    SaveData::Reset();
+    // Whatever an earlier run in this process left goes first, then what this one leaves.
+    RunState::Reset();
+    int code = kExitUsage;
+    if (LoadSettings(options) && InputScriptReadable(options)) code = RunEngine(options);
+    RunState::Reset();
+    return code;
+}
 
+int GameApp::RunEngine(const GameOptions& options) {
+    SeedGenerators();
+
+    QuitSignals signals;
     eng::EngineOptions engineOptions;
     engineOptions.headless = options.headless;
     engineOptions.frames = options.frames;
@@ -227,7 +290,7 @@ int GameApp::Run(const GameOptions& options) {
     manager->startTemplate = options.developerScene;
     manager->startStageID = options.stage;
 
-    int code = engine.Run();
+    int code = engine.Run([&engine] { QuitSignals::Check(engine); });
     if (!options.dumpFile.empty() && !WriteDump(world, options.dumpFile) && code == 0) code = kExitFailure;
     return code;
 }

@@ -49,4 +49,8 @@ public:
     // The objects kept for the whole run: the player record, the sound and the scene manager,
     // whose start-up then runs with the world's first frame. Null when the shell is missing.
     static SceneManager* BuildGame(eng::World& world);
+
+private:
+    // The engine's part of a run, once the settings are read.
+    static int RunEngine(const GameOptions& options);
 };

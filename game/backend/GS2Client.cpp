@@ -67,6 +67,7 @@ void GS2Client::OpenBackend() {
                           (text ? " cannot be read: " + error : " is missing"));
         return;
     }
+    if (adjustMasterDataForTest) adjustMasterDataForTest(*master);
     const eng::Settings& settings = eng::GameSettings();
     gamebackend::ServiceConfig config;
     config.clientId = clientId;
@@ -74,6 +75,7 @@ void GS2Client::OpenBackend() {
     config.keyMaterial[accountEncryptionKeyId] = settings.GetString("backendAccountKeyMaterial");
     config.keyMaterial[showcaseEncryptionKeyId] = settings.GetString("backendShowcaseKeyMaterial");
     config.passwordCipherKey = settings.GetString("backendPasswordCipherKey");
+    config.storePublicKey = settings.GetString("storePublicKey");
     config.databasePath = DatabasePath();
     config.latencyFrames = static_cast<int>(std::max<int64_t>(0, settings.GetInt("backendLatencyFrames", 3)));
     // The game's UTC clock, so tests move the service's time (lives, sheet expiry) with it.

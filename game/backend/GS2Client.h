@@ -3,8 +3,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/LoginState.h"
+#include "backend/shop/ProductGS2.h"
 #include "core/Routine.h"
 #include "foundation/support/SingletonMonoBehaviour.h"
 #include "gamebackend/Client.h"
@@ -26,6 +28,8 @@ public:
     using AccountRecord = gamebackend::Result<gamebackend::Account>;
     using EmptyRecord = gamebackend::Result<gamebackend::Empty>;
     using LoginAction = std::function<void(LoginState, const std::string&)>;
+    using ProductListRecord = gamebackend::Result<std::vector<ProductGS2>>;
+    using BuyCallback = std::function<void(const EmptyRecord&)>;
 
     // An id and password typed by the player, tried before they replace the record's.
     struct Credentials {
@@ -38,6 +42,12 @@ public:
     static constexpr int Slot = 2;
     static constexpr const char* kGatewayNamespace = "gateway";
     static constexpr const char* kDistributorNamespace = "coin-distributor";
+    static constexpr const char* kShowcaseNamespace = "coin-showcase";
+    static constexpr const char* kShowcaseName = "coin-showcase";
+    // Seconds between the grants of an item set.
+    static constexpr double kSetGrantInterval = 0.35;
+    // The header's coin display; the home hub plugs it in (the backend cannot see the header).
+    static inline std::function<void()> walletDisplay;
 
     // From the settings, never from code.
     std::string clientId;
@@ -65,6 +75,10 @@ public:
     // The client library, for tests (fault injection, latency, call counts); null when the
     // service could not be set up.
     gamebackend::Client* Backend() const { return backend_.get(); }
+
+    // Tests: changes the master data of the backends opened while it is set (a fixture that funds
+    // wallets through reward rates frees them of what earns them).
+    static inline std::function<void(gamebackend::MasterData&)> adjustMasterDataForTest;
 
     // A client and a game session.
     static bool IsInitialize();
@@ -98,6 +112,31 @@ public:
                                      std::string limitName, std::string counterName, int countUpValue, int maxValue);
     static eng::Routine JobqueueRunning(std::function<void(bool)> callback);
 
+    // Shop (shop/GS2ClientShop.cpp). The catalogue in the showcase's order; a display item that
+    // does not read is skipped and logged.
+    static eng::Routine GetProductList(std::function<void(const ProductListRecord&)> callback);
+    // One display item as a product (its bought count not yet read), or none with the reason.
+    static std::optional<ProductGS2> ReadProduct(const gamebackend::DisplayItem& item, std::string* why);
+    // The purchase cap's counter of a display item, when it has one that reads.
+    static std::optional<CountUpRequest> ReadCap(const gamebackend::DisplayItem& item);
+    // The first action of that identifier, its "#" placeholders nulled, as a request record;
+    // none when the item has no such action, or its request does not read (`broken` then set).
+    template <class T>
+    static std::optional<T> GetAcquireAction(const gamebackend::SalesItem& salesItem, const std::string& action,
+                                             bool* broken = nullptr);
+    template <class T>
+    static std::optional<T> GetConsumeAction(const gamebackend::SalesItem& salesItem, const std::string& action,
+                                             bool* broken = nullptr);
+    // Each calls back once, with the error of the step that failed or none; the standby overlay
+    // is hidden at every end.
+    static eng::Routine BuyItemWithCoin(BuyCallback callback, ProductGS2 product);
+    static eng::Routine BuyStoreProduct(BuyCallback callback, ProductGS2 product);
+    // The delivery of a paid store purchase: the showcase purchase with its receipt (a receipt
+    // the backend already recorded counts as delivered), an item set's grants under its delivery
+    // record, and only then the store's confirmation. A failure leaves the purchase pending.
+    static eng::Routine DeliverStorePurchase(BuyCallback callback, ProductGS2 product, std::string receipt,
+                                             std::string transactionId, std::string caller);
+
 private:
     // How one stamp-sheet run ended: its own first error, none when it succeeded.
     struct SheetRun {
@@ -108,6 +147,9 @@ private:
     // Runs a stamp sheet with an error channel of its own; `run` tells how it ended.
     static eng::Routine RunStampSheet(std::string stampSheet, std::string keyId, std::string caller,
                                       std::string addMessage, std::shared_ptr<SheetRun> run);
+    // The showcase purchase and its sheet; the record carries the first error.
+    static eng::Routine BuyFromShowcase(std::string displayItemId, std::vector<gamebackend::ConfigEntry> config,
+                                        std::string caller, std::shared_ptr<SheetRun> run);
     // The library when a profile is up, else null.
     static gamebackend::Client* Connected(GS2Client* self) { return self ? self->gs2Client : nullptr; }
     static gamebackend::Error NoClient(const std::string& operation);

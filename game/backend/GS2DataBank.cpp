@@ -74,8 +74,6 @@ eng::Routine GS2DataBank::UpdateData(std::string dataName) {
     }
 }
 
-void GS2DataBank::CheckBuyState() {}
-
 eng::OrderedJson GS2DataBank::Dump() {
     GS2DataBank* bank = Instance();
     if (!bank) return nullptr;

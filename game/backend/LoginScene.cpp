@@ -8,7 +8,7 @@
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
-#include "foundation/support/Utils.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ShellUi.h"
 #include "ui/Image.h"
 
@@ -21,7 +21,9 @@ void LoginScene::EnsureBackend(eng::World& world) {
 eng::Routine LoginScene::SceneStart() {
     EnsureBackend(world());
     co_await GS2Client::CreateGS2Client();
-    // The terms dialog opens here once it exists.
+    // Until the player has agreed, the terms come first; the login waits for them.
+    if (!TermsAccepted())
+        if (ModalBase* terms = begginingModal.Get()) terms->Open();
     if (UserData::DataBank && UserData::DataBank->newPlayer) {
         OpenTakeover();
     } else {
@@ -81,12 +83,19 @@ void LoginScene::LoginResault(LoginState state, const std::string& text) {
     Loggeer::DebugLogTextRed(text);
 }
 
-bool LoginScene::TermsAccepted() const { return true; }
+bool LoginScene::TermsAccepted() const {
+    if (UserData::DataBank && UserData::DataBank->agreements) return true;
+    if (begginingModal) return false;
+    static bool logged = false;
+    if (!logged) Loggeer::ErrorLog("LoginScene has no terms dialog; the login goes on without the agreement");
+    logged = true;
+    return true;
+}
 
-void LoginScene::SetMessage(const char* japanese, const char* english) {
+void LoginScene::SetMessage(const char* key) {
     eng::Text* m = message.Get();
     if (!m) return;
-    m->text = Utils::IsJapaneseLanguage() ? japanese : english;
+    m->text = Localize::GetText(key);
     // The plate stays hidden until there is something to say.
     if (eng::Object* plate = m->gameObject().parent()) plate->SetActive(true);
 }
@@ -97,7 +106,7 @@ eng::Routine LoginScene::Login() {
         eng::WaitUntil accepted([this] { return TermsAccepted(); });
         co_await accepted;
     }
-    SetMessage(kLoggingInJapanese, kLoggingInEnglish);
+    SetMessage(kLoggingInKey);
     loginState = LoginState::Process;
 
     std::optional<GS2Client::Credentials> typed;
@@ -115,16 +124,16 @@ eng::Routine LoginScene::Login() {
     switch (loginState) {
         case LoginState::Process:
         case LoginState::Failed:
-            SetMessage(kFailedJapanese, kFailedEnglish);
+            SetMessage(kFailedKey);
             co_await eng::WaitSeconds(kFailedSeconds);
             co_await ChangeTo(SceneName::TITLE, SceneName::NONE);
             co_return;
         case LoginState::Success:
-            SetMessage(kSuccessJapanese, kSuccessEnglish);
+            SetMessage(kSuccessKey);
             next = SceneName::HOME;
             break;
         case LoginState::SuccessNewUser:
-            SetMessage(kNewUserJapanese, kNewUserEnglish);
+            SetMessage(kNewUserKey);
             next = SceneName::ADV;
             break;
         default: co_await ChangeTo(SceneName::TITLE, SceneName::NONE); co_return;
@@ -165,29 +174,37 @@ eng::Routine LoginScene::ChangeTo(SceneName next, SceneName after) {
 
 namespace {
 
-// Canvas units: the logo above the lanterns, the status plate low on the screen.
-constexpr eng::Vec2 kLogoPos{0, -560};
-constexpr eng::Vec2 kLogoSize{810, 360};
+// Canvas units. The take-over dialog covers the middle of the screen (its panel from 640 above
+// the centre to 640 below), so the logo sits whole above it, in front of the lanterns, and the
+// status plate below it.
+constexpr eng::Vec2 kLogoPos{0, -795};
+constexpr eng::Vec2 kLogoSize{585, 260};
 constexpr eng::Vec2 kPlatePos{0, 720};
 constexpr eng::Vec2 kPlateSize{840, 130};
+// Over the dialog's dim (order 400), so the plate reads while the dialog is open.
+constexpr int kStatusOrder = 410;
 
 eng::Object* BuildLoginScene(eng::World& world, eng::Object* parent) {
-    eng::Object* root = ShellUi::CanvasRoot(world, parent, "LoginScene", "Default", 0);
+    eng::Object* root = ShellUi::CanvasRoot(world, parent, SceneTemplate(SceneName::LOGIN), "Default", 0);
     auto* scene = root->AddComponent<LoginScene>();
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
     // The title's artwork, so the login reads as the title's second half.
     ShellUi::Picture(world, root, "Background", "Title/title_bg", {0, 0}, {1080, 1920});
-    ShellUi::Picture(world, root, "Logo", "Title/title_logo", kLogoPos, kLogoSize);
+    ShellUi::Picture(world, root, "Logo", "Title/title_logo", kLogoPos, kLogoSize)->preserveAspect = true;
 
-    eng::Image* plate = ShellUi::Framed(world, root, "StatusPlate", "UI/toast", kPlatePos, kPlateSize, 54);
-    eng::Text* status = ShellUi::Label(world, &plate->gameObject(), "message", "", {0, -2},
-                                       {kPlateSize.x - 80, kPlateSize.y - 30}, 48, ShellUi::kPaper);
-    status->bold = true;
-    scene->message = eng::HandleOf(status);
+    eng::Object* status = ShellUi::CanvasRoot(world, root, "StatusCanvas", "UI", kStatusOrder);
+    eng::Image* plate = ShellUi::Framed(world, status, "StatusPlate", "UI/toast", kPlatePos, kPlateSize, 54);
+    eng::Text* line = ShellUi::Label(world, &plate->gameObject(), "message", "", {0, -2},
+                                     {kPlateSize.x - 80, kPlateSize.y - 30}, 48, ShellUi::kPaper);
+    line->bold = true;
+    scene->message = eng::HandleOf(line);
     plate->gameObject().SetActive(false);
 
     eng::Object* dialog = eng::Templates::Has("SettingTakeOver") ? world.Instantiate("SettingTakeOver", root) : nullptr;
     if (dialog) scene->takeOver = eng::HandleOf(dialog->GetComponent<SettingTakeOver>());
+    // Over the take-over dialog: the terms are answered first.
+    eng::Object* terms = eng::Templates::Has("BegginingModal") ? world.Instantiate("BegginingModal", root) : nullptr;
+    if (terms) scene->begginingModal = eng::HandleOf(terms->GetComponent<ModalBase>());
     return root;
 }
 
@@ -195,5 +212,5 @@ eng::Object* BuildLoginScene(eng::World& world, eng::Object* parent) {
 
 void RegisterLoginScene() {
     RegisterSettingTakeOverTemplate();
-    eng::Templates::Register("LoginScene", BuildLoginScene);
+    eng::Templates::Register(SceneTemplate(SceneName::LOGIN), BuildLoginScene);
 }

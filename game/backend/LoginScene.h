@@ -6,6 +6,7 @@
 #include "core/Handle.h"
 #include "core/Routine.h"
 #include "foundation/shell/SceneBase.h"
+#include "foundation/ui/ModalBase.h"
 #include "ui/Text.h"
 
 namespace eng {
@@ -19,15 +20,14 @@ class LoginScene : public SceneBase {
 public:
     static constexpr double kFailedSeconds = 2.0;
 
-    static constexpr const char* kLoggingInJapanese = "ログイン中";
-    static constexpr const char* kLoggingInEnglish = "Logging in";
-    static constexpr const char* kFailedJapanese = "ログイン失敗";
-    static constexpr const char* kFailedEnglish = "Login Failed";
-    static constexpr const char* kSuccessJapanese = "ログイン成功";
-    static constexpr const char* kSuccessEnglish = "Login Success";
-    static constexpr const char* kNewUserJapanese = "新規登録完了";
-    static constexpr const char* kNewUserEnglish = "New Registration Complete";
+    // Localisation keys of the status line.
+    static constexpr const char* kLoggingInKey = "LOGIN_PROCESS";
+    static constexpr const char* kFailedKey = "LOGIN_FAILED";
+    static constexpr const char* kSuccessKey = "LOGIN_SUCCESS";
+    static constexpr const char* kNewUserKey = "LOGIN_NEW_USER";
 
+    // The terms dialog, when the layer above has registered one.
+    eng::Handle<ModalBase> begginingModal;
     eng::Handle<SettingTakeOver> takeOver;
     eng::Handle<eng::Text> message;
     LoginState loginState = LoginState::Process;
@@ -42,10 +42,10 @@ public:
     static void EnsureBackend(eng::World& world);
 
 private:
-    // The terms dialog comes later; until it exists the terms count as accepted.
+    // The record's agreement; a game without a terms dialog cannot ask and goes on (logged).
     bool TermsAccepted() const;
     void StartLogin();
-    void SetMessage(const char* japanese, const char* english);
+    void SetMessage(const char* key);
     // Goes to `next` once the change that brought this screen in has ended.
     eng::Routine ChangeTo(SceneName next, SceneName after);
 

@@ -6,10 +6,8 @@
 #include "core/World.h"
 #include "foundation/save/UserData.h"
 #include "foundation/support/Loggeer.h"
-#include "foundation/support/Utils.h"
-#include "foundation/ui/ClipBoard.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ShellUi.h"
-#include "foundation/ui/TextLanguage.h"
 #include "platform/Device.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -69,7 +67,7 @@ eng::Routine SettingTakeOver::DoTakeOver(std::function<void()> onSuccess) {
     const std::string password = Typed(userPass);
     if (id.empty() || password.empty()) {
         typedCredentials.reset();
-        SetMessage(Utils::IsJapaneseLanguage() ? kEmptyFieldJapanese : kEmptyFieldEnglish);
+        SetMessage(Localize::GetText(kEmptyFieldKey));
         co_return;
     }
     // Kept aside: the record takes them only after the login with them succeeded.
@@ -82,7 +80,7 @@ eng::Routine SettingTakeOver::SetTakeOver() {
     const std::string id = Typed(userID);
     const std::string password = Typed(userPass);
     if (!IsValidCredential(id) || !IsValidCredential(password)) {
-        SetMessage(kRegisterRule);
+        SetMessage(Localize::GetText(kRegisterRuleKey));
         co_return;
     }
     auto outcome = std::make_shared<std::optional<GS2Client::TakeOverRecord>>();
@@ -95,9 +93,9 @@ eng::Routine SettingTakeOver::SetTakeOver() {
     if (!*outcome) co_return;
     if ((*outcome)->error) {
         Loggeer::DebugLogTextRed((*outcome)->error->message);
-        SetMessage(kRegisterError + KeepSpaces((*outcome)->error->message));
+        SetMessage(Localize::Format(kRegisterErrorKey, KeepSpaces((*outcome)->error->message)));
     } else {
-        SetMessage(kRegistered);
+        SetMessage(Localize::GetText(kRegisteredKey));
     }
 }
 
@@ -147,27 +145,22 @@ constexpr eng::Color kFieldFace = eng::Color::Rgb(0xffffff);
 constexpr eng::Color kFieldHint = eng::Color::Rgb(0x2b2540, 0.38f);
 constexpr eng::Color kCaption = eng::Color::Rgb(0x6b5f86);
 
-// A Japanese layout text with its English for other devices.
-eng::Text* Caption(eng::World& world, eng::Object* parent, const std::string& name, const std::string& japanese,
-                   const std::string& english, eng::Vec2 pos, eng::Vec2 size, int fontSize,
-                   eng::Color color = ShellUi::kInk) {
-    eng::Text* text = ShellUi::Label(world, parent, name, japanese, pos, size, fontSize, color);
-    auto* language = text->gameObject().AddComponent<TextLanguage>();
-    language->englishText = english;
-    language->englishFontSize = fontSize;
-    return text;
+// A layout text of a localisation key: Japanese in the layout, English on other devices.
+eng::Text* Caption(eng::World& world, eng::Object* parent, const std::string& name, const std::string& key,
+                   eng::Vec2 pos, eng::Vec2 size, int fontSize, eng::Color color = ShellUi::kInk) {
+    return ShellUi::LayoutText(ShellUi::Label(world, parent, name, "", pos, size, fontSize, color), key);
 }
 
-eng::Text* Heading(eng::World& world, eng::Object* panel, const std::string& japanese, const std::string& english) {
-    eng::Text* title = Caption(world, panel, "Title", japanese, english, {0, -500}, {kContentWidth, 100}, 64);
+eng::Text* Heading(eng::World& world, eng::Object* panel, const std::string& key) {
+    eng::Text* title = Caption(world, panel, "Title", key, {0, -500}, {kContentWidth, 100}, 64);
     title->bold = true;
     ShellUi::Fill(world, panel, "Rule", ShellUi::kAccent, {0, -435}, {120, 8});
     return title;
 }
 
-eng::Text* FieldCaption(eng::World& world, eng::Object* panel, const std::string& name, const std::string& japanese,
-                        const std::string& english, float y) {
-    eng::Text* text = Caption(world, panel, name, japanese, english, {0, y}, {kContentWidth, 60}, 36, kCaption);
+eng::Text* FieldCaption(eng::World& world, eng::Object* panel, const std::string& name, const std::string& key,
+                        float y) {
+    eng::Text* text = Caption(world, panel, name, key, {0, y}, {kContentWidth, 60}, 36, kCaption);
     text->align = eng::Text::Align::Left;
     text->bold = true;
     return text;
@@ -181,14 +174,14 @@ eng::Object* FieldBox(eng::World& world, eng::Object* panel, const std::string& 
     return &frame->gameObject();
 }
 
-eng::InputField* Entry(eng::World& world, eng::Object* panel, const std::string& name, const std::string& hintJa,
-                       const std::string& hintEn, float y) {
+eng::InputField* Entry(eng::World& world, eng::Object* panel, const std::string& name, const std::string& hintKey,
+                       float y) {
     eng::Object* box = FieldBox(world, panel, name, y, true);
     auto* field = box->AddComponent<eng::InputField>();
     eng::Text* text = ShellUi::Label(world, box, "Text", "", {0, 0}, {kFieldSize.x - 48, kFieldSize.y - 16}, 38);
     text->align = eng::Text::Align::Left;
-    eng::Text* hint = Caption(world, box, "Placeholder", hintJa, hintEn, {0, 0}, {kFieldSize.x - 48, kFieldSize.y - 16},
-                              34, kFieldHint);
+    eng::Text* hint =
+        Caption(world, box, "Placeholder", hintKey, {0, 0}, {kFieldSize.x - 48, kFieldSize.y - 16}, 34, kFieldHint);
     hint->align = eng::Text::Align::Left;
     field->textComponent = eng::HandleOf(text);
     field->placeholder = eng::HandleOf(hint);
@@ -206,12 +199,12 @@ eng::Text* Value(eng::World& world, eng::Object* panel, const std::string& name,
 
 // A button on one of the answer pictures, with its caption in both languages.
 eng::Button* PictureButton(eng::World& world, eng::Object* panel, const std::string& name, const std::string& sprite,
-                           const std::string& japanese, const std::string& english, eng::Vec2 pos, eng::Vec2 size) {
+                           const std::string& key, eng::Vec2 pos, eng::Vec2 size) {
     eng::Image* face = ShellUi::Framed(world, panel, name, sprite, pos, size, 48, true);
     if (!face->sprite) face->color = ShellUi::kAccent;
     auto* button = face->gameObject().AddComponent<eng::Button>();
-    eng::Text* label = Caption(world, &face->gameObject(), "Label", japanese, english, {0, -4},
-                               {size.x - 40, size.y - 20}, 48, ShellUi::kPaper);
+    eng::Text* label =
+        Caption(world, &face->gameObject(), "Label", key, {0, -4}, {size.x - 40, size.y - 20}, 48, ShellUi::kPaper);
     label->bold = true;
     label->outlineColor = eng::Color::Rgb(0x2b2540, 0.6f);
     return button;
@@ -220,50 +213,46 @@ eng::Button* PictureButton(eng::World& world, eng::Object* panel, const std::str
 void BuildEntryPanel(eng::World& world, eng::Object* panel, SettingTakeOver* dialog) {
     eng::Object* entry = ShellUi::Node(world, panel, "EntryPanel", {0, 0}, kPanelSize);
     dialog->UIobj[0] = entry->handle();
-    Heading(world, entry, "データ引き継ぎ", "Take Over");
-    Caption(world, entry, "Guide", "前の端末のIDとパスワードを入力して下さい。\nはじめて遊ぶ方は「はじめから」へ。",
-            "Enter the ID and password of your other device.\nPlaying for the first time? Tap \"New Game\".", {0, -345},
-            {kContentWidth, 130}, 34);
-    FieldCaption(world, entry, "IDCaption", "ID", "ID", -245);
-    dialog->userID = eng::HandleOf(Entry(world, entry, "userID", "IDを入力", "Your ID", -160));
-    FieldCaption(world, entry, "PassCaption", "パスワード", "Password", -60);
-    dialog->userPass = eng::HandleOf(Entry(world, entry, "userPass", "パスワードを入力", "Your password", 25));
+    Heading(world, entry, "TAKEOVER_TITLE");
+    Caption(world, entry, "Guide", "TAKEOVER_GUIDE", {0, -345}, {kContentWidth, 130}, 34);
+    FieldCaption(world, entry, "IDCaption", "TAKEOVER_ID", -245);
+    dialog->userID = eng::HandleOf(Entry(world, entry, "userID", "TAKEOVER_ID_HINT", -160));
+    FieldCaption(world, entry, "PassCaption", "TAKEOVER_PASSWORD", -60);
+    dialog->userPass = eng::HandleOf(Entry(world, entry, "userPass", "TAKEOVER_PASSWORD_HINT", 25));
 
     eng::Text* message =
         ShellUi::Label(world, entry, "Message", "", {0, 140}, {kContentWidth, 90}, 34, ShellUi::kAccent);
     message->bold = true;
     dialog->message = eng::HandleOf(message);
 
-    dialog->btn1 = eng::HandleOf(
-        PictureButton(world, entry, "btn1", "UI/button_yes", "引き継ぐ", "Take Over", {0, 265}, kWideButton));
+    dialog->btn1 =
+        eng::HandleOf(PictureButton(world, entry, "btn1", "UI/button_yes", "TAKEOVER_BUTTON", {0, 265}, kWideButton));
     ShellUi::Fill(world, entry, "Or", kFieldHint, {0, 367}, {kContentWidth - 200, 3});
-    dialog->btn2 = eng::HandleOf(
-        PictureButton(world, entry, "btn2", "UI/button_no", "はじめから", "New Game", {0, 470}, kWideButton));
+    dialog->btn2 =
+        eng::HandleOf(PictureButton(world, entry, "btn2", "UI/button_no", "TAKEOVER_NEW_GAME", {0, 470}, kWideButton));
 }
 
 void BuildInfoPanel(eng::World& world, eng::Object* panel, SettingTakeOver* dialog) {
     eng::Object* info = ShellUi::Node(world, panel, "InfoPanel", {0, 0}, kPanelSize);
     dialog->UIobj[1] = info->handle();
-    Heading(world, info, "アカウント情報", "Your Account");
-    Caption(world, info, "Guide", "別の端末にデータを引き継ぐ時に使います。\n大切に保管して下さい。",
-            "Use these to move your data to another device.\nKeep them somewhere safe.", {0, -345},
-            {kContentWidth, 130}, 34);
-    FieldCaption(world, info, "IDCaption", "ID", "ID", -245);
+    Heading(world, info, "ACCOUNT_TITLE");
+    Caption(world, info, "Guide", "ACCOUNT_GUIDE", {0, -345}, {kContentWidth, 130}, 34);
+    FieldCaption(world, info, "IDCaption", "TAKEOVER_ID", -245);
     dialog->userIDText = eng::HandleOf(Value(world, info, "userIDText", -160));
-    FieldCaption(world, info, "PassCaption", "パスワード", "Password", -60);
+    FieldCaption(world, info, "PassCaption", "TAKEOVER_PASSWORD", -60);
     dialog->userPassText = eng::HandleOf(Value(world, info, "userPassText", 25));
 
     dialog->copyBtn =
-        eng::HandleOf(PictureButton(world, info, "copyBtn", "UI/button_no", "コピー", "Copy", {0, 155}, {420, 120}));
-    eng::Text* copied = Caption(world, info, "copyInfoObj", ClipBoard::kCopiedJapanese, "Copied to the clipboard",
-                                {0, 255}, {kContentWidth, 60}, 34, ShellUi::kAccent);
+        eng::HandleOf(PictureButton(world, info, "copyBtn", "UI/button_no", "COPY_BUTTON", {0, 155}, {420, 120}));
+    eng::Text* copied =
+        Caption(world, info, "copyInfoObj", "ACCOUNT_COPIED", {0, 255}, {kContentWidth, 60}, 34, ShellUi::kAccent);
     copied->bold = true;
     dialog->copyInfoObj = copied->gameObject().handle();
-    eng::Text* notice = Caption(world, info, "takeoverInfoObj", "設定画面からいつでも確認できます",
-                                "You can see them again in the settings", {0, 320}, {kContentWidth, 60}, 30, kCaption);
+    eng::Text* notice =
+        Caption(world, info, "takeoverInfoObj", "ACCOUNT_NOTICE", {0, 320}, {kContentWidth, 60}, 30, kCaption);
     dialog->takeoverInfoObj = notice->gameObject().handle();
     dialog->okButton =
-        eng::HandleOf(PictureButton(world, info, "okButton", "UI/button_yes", "OK", "OK", {0, 440}, kWideButton));
+        eng::HandleOf(PictureButton(world, info, "okButton", "UI/button_yes", "BUTTON_OK", {0, 440}, kWideButton));
 }
 
 eng::Object* BuildSettingTakeOver(eng::World& world, eng::Object* parent) {

@@ -17,11 +17,11 @@
 // shows this account's id and password with a copy button.
 class SettingTakeOver : public ModalBase {
 public:
-    static constexpr const char* kEmptyFieldJapanese = "IDとパスワードを入力して下さい";
-    static constexpr const char* kEmptyFieldEnglish = "Please enter your ID and password.";
-    static constexpr const char* kRegistered = "登録しました";
-    static constexpr const char* kRegisterRule = "半角英数字の8文字以上で入力して下さい";
-    static constexpr const char* kRegisterError = "エラーが発生しました\n";
+    // Localisation keys of the dialog's status lines; the error's text holds the service's message.
+    static constexpr const char* kEmptyFieldKey = "TAKEOVER_EMPTY_FIELD";
+    static constexpr const char* kRegisteredKey = "TAKEOVER_REGISTERED";
+    static constexpr const char* kRegisterRuleKey = "TAKEOVER_RULE";
+    static constexpr const char* kRegisterErrorKey = "TAKEOVER_ERROR";
     static constexpr size_t kMinCredentialLength = 8;
 
     // First the entry panel, then the info panel.

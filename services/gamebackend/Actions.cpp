@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "gamebackend/Receipts.h"
 #include "gamebackend/ServiceError.h"
 
 namespace gamebackend {
@@ -13,11 +14,14 @@ using nlohmann::json;
 
 constexpr std::string_view kDeposit = "Gs2Money:DepositByUserId";
 constexpr std::string_view kWithdraw = "Gs2Money:WithdrawByUserId";
+constexpr std::string_view kRecordReceipt = kRecordReceiptAction;
 constexpr std::string_view kRecoverStamina = "Gs2Stamina:RecoverStaminaByUserId";
 constexpr std::string_view kConsumeStamina = "Gs2Stamina:ConsumeStaminaByUserId";
 constexpr std::string_view kCountUp = "Gs2Limit:CountUpByUserId";
 constexpr std::string_view kResetCounter = "Gs2Limit:ResetCounterByUserId";
 constexpr std::string_view kPushJob = "Gs2JobQueue:PushByUserId";
+// Put on a free grant's sheet by the service itself, never by master data or a job.
+constexpr std::string_view kClaimGrant = "Gs2Exchange:ClaimGrantByUserId";
 
 struct ActionShape {
     std::string_view id;
@@ -25,9 +29,10 @@ struct ActionShape {
     std::string_view amount;
 };
 
-constexpr std::array<ActionShape, 7> kActions{{
+constexpr std::array<ActionShape, 8> kActions{{
     {kDeposit, "count"},
     {kWithdraw, "count"},
+    {kRecordReceipt, ""},
     {kRecoverStamina, "recoverValue"},
     {kConsumeStamina, "consumeValue"},
     {kCountUp, "countUpValue"},
@@ -122,9 +127,25 @@ json PrepareRequest(const MasterAction& action, const std::map<std::string, std:
     return request;
 }
 
+SheetAction ClaimGrantAction(const std::string& userId, const std::string& rate,
+                             const std::vector<std::string>& earnedBy, int64_t count) {
+    return {std::string(kClaimGrant),
+            {{"userId", userId}, {"rateName", rate}, {"earnedBy", earnedBy}, {"count", count}}};
+}
+
 json ApplyAction(Ledger& ledger, const std::string& userId, const std::string& action, const json& request) {
     if (!request.is_object()) Refuse(ErrorKind::BadRequest, "action request is not an object", "action", action);
     RequireUser(request, userId);
+    if (action == kClaimGrant) {
+        auto earnedBy = request.find("earnedBy");
+        if (earnedBy == request.end() || !earnedBy->is_array())
+            Refuse(ErrorKind::BadRequest, "action request lacks its conditions", "earnedBy", "missing");
+        std::vector<std::string> names;
+        for (const json& n : *earnedBy)
+            if (n.is_string()) names.push_back(n.get<std::string>());
+        ledger.ClaimGrant(userId, GetString(request, "rateName"), names, GetInt(request, "count"));
+        return {{"claimed", GetInt(request, "count")}};
+    }
     if (action == kDeposit)
         return {{"item", WalletJson(ledger.Deposit(userId, GetString(request, "namespaceName"), GetInt(request, "slot"),
                                                    GetInt(request, "price"), GetInt(request, "count")))}};
@@ -133,6 +154,9 @@ json ApplyAction(Ledger& ledger, const std::string& userId, const std::string& a
                                        GetInt(request, "count"), GetBool(request, "paidOnly"));
         return {{"item", WalletJson(w.wallet)}, {"withdrawnPaid", w.withdrawnPaid}, {"withdrawnFree", w.withdrawnFree}};
     }
+    if (action == kRecordReceipt)
+        return {{"transactionId",
+                 ledger.RecordReceipt(userId, GetString(request, "contentsId"), GetString(request, "receipt"))}};
     if (action == kRecoverStamina)
         return {{"item", StaminaJson(ledger.RecoverStamina(userId, GetString(request, "namespaceName"),
                                                            GetString(request, "staminaName"),

@@ -28,6 +28,10 @@ struct ServiceConfig {
     UtcClockMs clock;
     // Empty: warnings and errors go to stderr. Info lines trace grants and sessions.
     LogSink log;
+    // The store's Ed25519 public key (URL-safe Base64): store receipts are checked with it.
+    std::string storePublicKey;
+    // A receipt older than this is refused: the store has refunded it by then.
+    int64_t receiptLifetimeMs = 3LL * 24 * 60 * 60 * 1000;
     // PBKDF2 rounds for take-over passwords.
     int takeOverHashIterations = 10000;
 };

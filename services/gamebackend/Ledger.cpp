@@ -10,6 +10,13 @@ namespace gamebackend {
 namespace {
 
 constexpr int64_t kMsPerMinute = 60 * 1000;
+constexpr int64_t kMsPerDay = 24 * 60 * kMsPerMinute;
+
+std::string Joined(const std::vector<std::string>& names, const char* separator) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : separator) + n;
+    return out;
+}
 
 }  // namespace
 
@@ -196,14 +203,197 @@ Counter Ledger::CountUp(const std::string& userId, const std::string& ns, const 
         Refuse(ErrorKind::Overflow, "counter would exceed its maximum", "maxValue",
                std::to_string(current) + " + " + std::to_string(value) + " > " + std::to_string(maximum));
     StoreCounter(userId, ns, limit, counter, current + value);
+    NoteCounter(userId, ns, limit, counter, current, current + value);
     return GetCounter(userId, ns, limit, counter);
 }
 
 Counter Ledger::ResetCounter(const std::string& userId, const std::string& ns, const std::string& limit,
                              const std::string& counter) {
     CounterMaximum(ns, limit, counter);
+    int64_t current = 0;
+    {
+        Query q(
+            db_,
+            "SELECT count FROM counters WHERE user_id = ? AND namespace = ? AND limit_name = ? AND counter_name = ?");
+        q.Bind(userId).Bind(ns).Bind(limit).Bind(counter);
+        if (q.Next()) current = q.Int(0);
+    }
     StoreCounter(userId, ns, limit, counter, 0);
+    NoteCounter(userId, ns, limit, counter, current, 0);
     return GetCounter(userId, ns, limit, counter);
+}
+
+Ledger::Earning Ledger::LoadEarning(const std::string& userId, const GrantCondition& c) {
+    Earning e;
+    Query q(db_, "SELECT reached, grants FROM earnings WHERE user_id = ? AND condition = ?");
+    q.Bind(userId).Bind(c.name);
+    if (q.Next()) {
+        e.stored = true;
+        e.reached = q.Int(0);
+        e.grants = q.Int(1);
+    }
+    return e;
+}
+
+void Ledger::StoreEarning(const std::string& userId, const GrantCondition& c, const Earning& e) {
+    Query q(db_,
+            "INSERT INTO earnings(user_id, condition, reached, grants, updated_at) VALUES(?, ?, ?, ?, ?) "
+            "ON CONFLICT(user_id, condition) DO UPDATE SET reached = excluded.reached, "
+            "grants = excluded.grants, updated_at = excluded.updated_at");
+    q.Bind(userId).Bind(c.name).Bind(e.reached).Bind(e.grants).Bind(now_).Run();
+}
+
+void Ledger::OpenEarning(const std::string& userId, const GrantCondition& c, Earning& e, int64_t reached) {
+    Query(db_, "DELETE FROM grant_claims WHERE user_id = ? AND condition = ?").Bind(userId).Bind(c.name).Run();
+    e.reached = reached;
+    e.grants = c.grants;
+    StoreEarning(userId, c, e);
+}
+
+void Ledger::NoteCounter(const std::string& userId, const std::string& ns, const std::string& limit,
+                         const std::string& counter, int64_t before, int64_t after) {
+    for (const GrantCondition* c : master_.ConditionsOn(ns, limit, counter)) {
+        Earning e = LoadEarning(userId, *c);
+        // First seen: what the counter held already was earned before this ledger kept count.
+        if (!e.stored) e.reached = before / c->every;
+        const int64_t step = after / c->every;
+        if (step > e.reached) {
+            // One earning per count-up however far it went: jumping ahead earns no backlog.
+            OpenEarning(userId, *c, e, step);
+        } else if (after < before || !e.stored) {
+            // A reset: the steps can be reached again; the open earning stays open.
+            e.reached = step;
+            StoreEarning(userId, *c, e);
+        }
+    }
+}
+
+void Ledger::RollDaily(const std::string& userId) {
+    const int64_t today = steadyNow_ / kMsPerDay;
+    for (const auto& [name, c] : master_.grantConditions) {
+        if (!c.daily) continue;
+        Earning e = LoadEarning(userId, c);
+        if (!e.stored || today > e.reached) OpenEarning(userId, c, e, today);
+    }
+}
+
+namespace {
+
+// One grant to pay for: the conditions that may pay it, and where it is paid now (-1: nowhere).
+struct Unit {
+    int64_t claimId = 0;
+    std::vector<size_t> allowed;
+    int at = -1;
+};
+
+// Places unit `u`, moving others along where that frees a place (augmenting paths).
+bool Place(std::vector<Unit>& units, std::vector<int64_t>& load, const std::vector<int64_t>& capacity, size_t u,
+           std::vector<char>& seen) {
+    for (size_t c : units[u].allowed) {
+        if (seen[c]) continue;
+        seen[c] = 1;
+        if (load[c] < capacity[c]) {
+            units[u].at = static_cast<int>(c);
+            ++load[c];
+            return true;
+        }
+        for (size_t v = 0; v < units.size(); ++v) {
+            if (v == u || units[v].at != static_cast<int>(c)) continue;
+            if (Place(units, load, capacity, v, seen)) {
+                units[u].at = static_cast<int>(c);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> SplitNames(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        if (comma > start) out.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool Ledger::Match(const std::string& userId, const std::vector<std::string>& earnedBy, int64_t count,
+                   const std::string* rate) {
+    RollDaily(userId);
+    std::vector<std::string> names;
+    std::vector<int64_t> capacity;
+    for (const auto& [name, c] : master_.grantConditions) {
+        const Earning e = LoadEarning(userId, c);
+        names.push_back(name);
+        capacity.push_back(e.grants);
+    }
+    auto indexOf = [&](const std::string& name) -> int {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return static_cast<int>(i);
+        return -1;
+    };
+    auto allowedOf = [&](const std::vector<std::string>& conditions) {
+        std::vector<size_t> out;
+        for (const std::string& n : conditions)
+            if (int i = indexOf(n); i >= 0) out.push_back(static_cast<size_t>(i));
+        return out;
+    };
+
+    std::vector<Unit> units;
+    std::vector<int> stored;
+    {
+        Query q(db_, "SELECT id, condition, earned_by FROM grant_claims WHERE user_id = ? ORDER BY id");
+        q.Bind(userId);
+        while (q.Next()) {
+            units.push_back({q.Int(0), allowedOf(SplitNames(q.Text(2))), -1});
+            stored.push_back(indexOf(q.Text(1)));
+        }
+    }
+    const size_t kept = units.size();
+    for (int64_t i = 0; i < count; ++i) units.push_back({0, allowedOf(earnedBy), -1});
+    // More than every open earning pays for together never fits.
+    int64_t total = 0;
+    for (int64_t c : capacity) total += c;
+    if (static_cast<int64_t>(units.size()) > total) return false;
+
+    std::vector<int64_t> load(names.size(), 0);
+    for (size_t u = 0; u < units.size(); ++u) {
+        std::vector<char> seen(names.size(), 0);
+        if (!Place(units, load, capacity, u, seen)) return false;
+    }
+    if (!rate) return true;
+    for (size_t u = 0; u < kept; ++u)
+        if (units[u].at != stored[u])
+            Query(db_, "UPDATE grant_claims SET condition = ? WHERE id = ?")
+                .Bind(names[static_cast<size_t>(units[u].at)])
+                .Bind(units[u].claimId)
+                .Run();
+    for (size_t u = kept; u < units.size(); ++u)
+        Query(db_, "INSERT INTO grant_claims(user_id, condition, rate, earned_by, claimed_at) VALUES(?, ?, ?, ?, ?)")
+            .Bind(userId)
+            .Bind(names[static_cast<size_t>(units[u].at)])
+            .Bind(*rate)
+            .Bind(Joined(earnedBy, ","))
+            .Bind(now_)
+            .Run();
+    return true;
+}
+
+bool Ledger::CanClaimGrant(const std::string& userId, const std::vector<std::string>& earnedBy, int64_t count) {
+    return count >= 1 && Match(userId, earnedBy, count, nullptr);
+}
+
+void Ledger::ClaimGrant(const std::string& userId, const std::string& rate, const std::vector<std::string>& earnedBy,
+                        int64_t count) {
+    if (count < 1) Refuse(ErrorKind::BadRequest, "count out of range", "count", "at least 1");
+    if (!Match(userId, earnedBy, count, &rate))
+        Refuse(ErrorKind::Conflict, "reward not earned, or already granted for what earned it", "earnedBy",
+               Joined(earnedBy, ", "));
 }
 
 void Ledger::PushJob(const std::string& userId, const std::string& ns, const std::string& scriptId,

@@ -79,6 +79,40 @@ void ReadSettings(const json& root, MasterData& m) {
     m.maxCount = Number(s, "maxCount", p, 1);
     m.maxBalance = Number(s, "maxBalance", p, 1);
     m.maxSlot = static_cast<int>(Number(s, "maxSlot", p, 0));
+    auto optional = [&](const char* name, int64_t& into, int64_t minimum) {
+        if (s.contains(name)) into = Number(s, name, p, minimum);
+    };
+    optional("failedSignInsBeforeDelay", m.failedSignInsBeforeDelay, 1);
+    optional("failedSignInDelaySeconds", m.failedSignInDelaySeconds, 1);
+    optional("failedSignInMaxDelaySeconds", m.failedSignInMaxDelaySeconds, 1);
+    if (m.failedSignInMaxDelaySeconds < m.failedSignInDelaySeconds)
+        Fault(p + ".failedSignInMaxDelaySeconds", "below failedSignInDelaySeconds");
+}
+
+void ReadGrantConditions(const json& root, MasterData& m) {
+    Each(root, "grantConditions", "", [&](const json& c, const std::string& p) {
+        GrantCondition g;
+        g.name = Text(c, "name", p);
+        // Claims keep the names they may be paid by as one comma-separated text.
+        if (g.name.find(',') != std::string::npos) Fault(p + ".name", "may not hold a comma");
+        g.grants = Number(c, "grants", p, 1);
+        const bool daily = c.contains("daily");
+        if (daily == c.contains("counter")) Fault(p, "needs either a counter or \"daily\": true");
+        if (daily) {
+            if (c.at("daily") != true) Fault(p + ".daily", "must be true");
+            g.daily = true;
+        } else {
+            const json& counter = Member(c, "counter", p);
+            const std::string cp = p + ".counter";
+            g.limitNamespace = Text(counter, "namespaceName", cp);
+            g.limitName = Text(counter, "limitName", cp);
+            g.counterName = Text(counter, "counterName", cp);
+            if (!m.counters.count({g.limitNamespace, g.limitName, g.counterName})) Fault(cp, "no such counter");
+            g.every = Number(c, "every", p, 1);
+        }
+        const std::string name = g.name;
+        if (!m.grantConditions.emplace(name, std::move(g)).second) Fault(p, "name used twice");
+    });
 }
 
 void ReadStaminas(const json& root, MasterData& m) {
@@ -102,7 +136,15 @@ void ReadExchanges(const json& root, MasterData& m) {
         ExchangeNamespace space;
         space.keyId = Text(ns, "keyId", p);
         Each(ns, "rates", p, [&](const json& rate, const std::string& rp) {
-            ExchangeRateModel model{Actions(rate, "consumeActions", rp), Actions(rate, "acquireActions", rp)};
+            ExchangeRateModel model{Actions(rate, "consumeActions", rp), Actions(rate, "acquireActions", rp), {}};
+            Each(rate, "earnedBy", rp, [&](const json& name, const std::string& np) {
+                if (!name.is_string() || !m.grantConditions.count(name.get<std::string>()))
+                    Fault(np, "not a grant condition");
+                model.earnedBy.push_back(name.get<std::string>());
+            });
+            // A rate that costs nothing and names nothing that earns it would mint for anyone.
+            if (model.consumeActions.empty() && model.earnedBy.empty())
+                Fault(rp, "costs nothing, so it must name what earns it (earnedBy)");
             if (!space.rates.emplace(Text(rate, "name", rp), std::move(model)).second) Fault(rp, "name used twice");
         });
         if (!m.exchanges.emplace(Text(ns, "name", p), std::move(space)).second) Fault(p, "name used twice");
@@ -159,6 +201,14 @@ std::set<std::string> MasterData::KeyIds() const {
     return ids;
 }
 
+std::vector<const GrantCondition*> MasterData::ConditionsOn(const std::string& ns, const std::string& limit,
+                                                            const std::string& counter) const {
+    std::vector<const GrantCondition*> out;
+    for (const auto& [name, c] : grantConditions)
+        if (!c.daily && c.limitNamespace == ns && c.limitName == limit && c.counterName == counter) out.push_back(&c);
+    return out;
+}
+
 std::optional<MasterData> MasterData::Parse(std::string_view jsonText, std::string* error) {
     try {
         const json root = json::parse(jsonText);
@@ -174,7 +224,8 @@ std::optional<MasterData> MasterData::Parse(std::string_view jsonText, std::stri
                                                      "limitNamespaces",
                                                      "showcaseNamespaces",
                                                      "distributorNamespaces",
-                                                     "jobQueueNamespaces"};
+                                                     "jobQueueNamespaces",
+                                                     "grantConditions"};
         for (const auto& [key, value] : root.items())
             if (!kSections.count(key)) Fault("." + key, "unknown section");
         MasterData m;
@@ -186,8 +237,9 @@ std::optional<MasterData> MasterData::Parse(std::string_view jsonText, std::stri
         Names(root, "gatewayNamespaces", m.gatewayNamespaces);
         Names(root, "walletNamespaces", m.walletNamespaces);
         ReadStaminas(root, m);
-        ReadExchanges(root, m);
         ReadLimits(root, m);
+        ReadGrantConditions(root, m);
+        ReadExchanges(root, m);
         ReadShowcases(root, m);
         Names(root, "distributorNamespaces", m.distributorNamespaces);
         Names(root, "jobQueueNamespaces", m.jobQueueNamespaces);

@@ -29,9 +29,27 @@ struct StaminaModel {
     int64_t initialValue = 0;
 };
 
+// What earns free grants: each time the player reaches a new multiple of `every` on a counter
+// (a counted stage clear, 20 clears, 20 stars), or each new UTC day. One earning pays for `grants`
+// grants of the rates that name the condition; a newer earning of the same condition replaces an
+// older one that was not used up.
+struct GrantCondition {
+    std::string name;
+    // Counter conditions: the counter and the step; empty counterName for a daily condition.
+    std::string limitNamespace;
+    std::string limitName;
+    std::string counterName;
+    int64_t every = 0;
+    bool daily = false;
+    int64_t grants = 0;
+};
+
 struct ExchangeRateModel {
     std::vector<MasterAction> consumeActions;
     std::vector<MasterAction> acquireActions;
+    // Names of the grant conditions whose earnings pay for this rate, tried in this order. A rate
+    // that costs nothing must name at least one; empty only for rates with consume actions.
+    std::vector<std::string> earnedBy;
 };
 
 struct ExchangeNamespace {
@@ -69,6 +87,12 @@ struct MasterData {
     int64_t maxCount = 1000;
     int64_t maxBalance = 999999999;
     int maxSlot = 9;
+    // Failed logins and take-overs of one account or identifier: after this many in a row, each
+    // further attempt waits (refused as Throttled) a delay that doubles from the first up to the
+    // longest; the count is forgotten after a success or a day without failures.
+    int64_t failedSignInsBeforeDelay = 5;
+    int64_t failedSignInDelaySeconds = 30;
+    int64_t failedSignInMaxDelaySeconds = 3600;
 
     // Account namespace -> the key id its login must name.
     std::map<std::string, std::string> accountNamespaces;
@@ -82,6 +106,11 @@ struct MasterData {
     std::map<std::string, ShowcaseNamespace> showcases;
     std::set<std::string> distributorNamespaces;
     std::set<std::string> jobQueueNamespaces;
+    std::map<std::string, GrantCondition> grantConditions;
+
+    // The conditions counting on one counter.
+    std::vector<const GrantCondition*> ConditionsOn(const std::string& ns, const std::string& limit,
+                                                    const std::string& counter) const;
 
     // Every key id the master data names; each needs key material in ServiceConfig.
     std::set<std::string> KeyIds() const;

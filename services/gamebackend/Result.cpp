@@ -12,6 +12,7 @@ std::string_view ToString(ErrorKind kind) {
         case ErrorKind::Overflow: return "Overflow";
         case ErrorKind::Internal: return "Internal";
         case ErrorKind::Unavailable: return "Unavailable";
+        case ErrorKind::Throttled: return "Throttled";
     }
     return "Internal";
 }

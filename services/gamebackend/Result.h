@@ -18,6 +18,8 @@ enum class ErrorKind {
     Overflow,
     Internal,
     Unavailable,
+    // Too many failed sign-ins: this account waits before it may try again.
+    Throttled,
 };
 
 std::string_view ToString(ErrorKind kind);

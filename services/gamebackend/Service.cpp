@@ -1,5 +1,6 @@
 #include "gamebackend/Service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 
@@ -11,7 +12,7 @@ namespace gamebackend {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE profiles(token_hash TEXT PRIMARY KEY, created_at INTEGER NOT NULL, finalized INTEGER NOT NULL DEFAULT 0);
@@ -37,6 +38,19 @@ CREATE TABLE stamp_sheets(transaction_id TEXT PRIMARY KEY, user_id TEXT NOT NULL
 CREATE TABLE jobs(id INTEGER PRIMARY KEY AUTOINCREMENT, job_id TEXT NOT NULL UNIQUE, user_id TEXT NOT NULL,
   namespace TEXT NOT NULL, script_id TEXT NOT NULL, args TEXT NOT NULL, created_at INTEGER NOT NULL);
 CREATE INDEX jobs_by_user ON jobs(user_id, namespace, id);
+)sql";
+
+// Added by version 2: what earned free grants, failed sign-ins, the clock that never runs back.
+constexpr const char* kSchemaVersion2 = R"sql(
+CREATE TABLE earnings(user_id TEXT NOT NULL, condition TEXT NOT NULL, reached INTEGER NOT NULL,
+  grants INTEGER NOT NULL, updated_at INTEGER NOT NULL, PRIMARY KEY(user_id, condition));
+CREATE TABLE grant_claims(id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, condition TEXT NOT NULL,
+  rate TEXT NOT NULL, earned_by TEXT NOT NULL, claimed_at INTEGER NOT NULL);
+CREATE INDEX grant_claims_by_user ON grant_claims(user_id, condition);
+CREATE TABLE failed_sign_ins(namespace TEXT NOT NULL, subject TEXT NOT NULL, failures INTEGER NOT NULL,
+  last_failed_at INTEGER NOT NULL, blocked_until INTEGER NOT NULL, PRIMARY KEY(namespace, subject));
+CREATE INDEX failed_sign_ins_by_time ON failed_sign_ins(last_failed_at);
+CREATE TABLE service_clock(id INTEGER PRIMARY KEY CHECK (id = 1), latest INTEGER NOT NULL);
 )sql";
 
 // Counts a client sends directly are held to the master data's bound.
@@ -102,9 +116,25 @@ void Service::CreateSchema() {
     }
     if (version == kSchemaVersion) return;
     Database::Transaction tx(db_);
-    db_.Exec(kSchema);
-    db_.Exec("PRAGMA user_version = 1");
+    if (version < 1) db_.Exec(kSchema);
+    db_.Exec(kSchemaVersion2);
+    db_.Exec("PRAGMA user_version = 2");
     tx.Commit();
+}
+
+void Service::AdvanceClock() {
+    Query q(db_, "SELECT latest FROM service_clock WHERE id = 1");
+    storedClock_ = q.Next() ? q.Int(0) : 0;
+    steadyNow_ = std::max({steadyNow_, storedClock_, Now()});
+}
+
+void Service::StoreClock() {
+    if (steadyNow_ <= storedClock_) return;
+    Query(db_,
+          "INSERT INTO service_clock(id, latest) VALUES(1, ?) "
+          "ON CONFLICT(id) DO UPDATE SET latest = MAX(latest, excluded.latest)")
+        .Bind(steadyNow_)
+        .Run();
 }
 
 void Service::Close() {
@@ -113,6 +143,17 @@ void Service::Close() {
 }
 
 int64_t Service::Now() const { return config_.clock(); }
+
+void Service::KeepClockAfterRollback() noexcept {
+    try {
+        StoreClock();
+        storedClock_ = std::max(storedClock_, steadyNow_);
+    } catch (...) {
+        // The next operation stores it.
+    }
+}
+
+Ledger Service::Books() { return Ledger(db_, master_, Now(), SteadyNow()); }
 
 void Service::Log(LogLevel level, const std::string& line) const {
     if (config_.log) {
@@ -137,7 +178,7 @@ std::string Service::Authenticate(const GameSession& session) {
     std::string userId = q.Text(0);
     if (q.Int(2) != 0)
         Refuse(ErrorKind::Unauthorized, "session has ended", "session", "ended by a newer login or finalise");
-    if (Now() >= q.Int(1)) Refuse(ErrorKind::Unauthorized, "session has expired", "session", "log in again");
+    if (SteadyNow() >= q.Int(1)) Refuse(ErrorKind::Unauthorized, "session has expired", "session", "log in again");
     // The subject is the token's user; a request that claims another user is refused.
     if (session.userId != userId)
         Refuse(ErrorKind::Unauthorized, "session does not belong to that user", "userId", "mismatch");
@@ -182,7 +223,7 @@ Result<Empty> Service::FinalizeProfile(const Profile& profile) {
 Result<Wallet> Service::GetWallet(const GameSession& session, const std::string& ns, int slot) {
     return Transact<Wallet>("GetWallet", [&] {
         const std::string user = Authenticate(session);
-        return Ledger(db_, master_, Now()).GetWallet(user, ns, slot);
+        return Books().GetWallet(user, ns, slot);
     });
 }
 
@@ -191,14 +232,14 @@ Result<Withdrawal> Service::Withdraw(const GameSession& session, const std::stri
     return Transact<Withdrawal>("Withdraw", [&] {
         const std::string user = Authenticate(session);
         CheckClientCount(master_, count, "count", 1);
-        return Ledger(db_, master_, Now()).Withdraw(user, ns, slot, count, paidOnly);
+        return Books().Withdraw(user, ns, slot, count, paidOnly);
     });
 }
 
 Result<Stamina> Service::GetStamina(const GameSession& session, const std::string& ns, const std::string& name) {
     return Transact<Stamina>("GetStamina", [&] {
         const std::string user = Authenticate(session);
-        return Ledger(db_, master_, Now()).GetStamina(user, ns, name);
+        return Books().GetStamina(user, ns, name);
     });
 }
 
@@ -207,7 +248,7 @@ Result<Stamina> Service::ConsumeStamina(const GameSession& session, const std::s
     return Transact<Stamina>("ConsumeStamina", [&] {
         const std::string user = Authenticate(session);
         CheckClientCount(master_, count, "consumeValue", 1);
-        return Ledger(db_, master_, Now()).ConsumeStamina(user, ns, name, count);
+        return Books().ConsumeStamina(user, ns, name, count);
     });
 }
 
@@ -215,7 +256,7 @@ Result<Counter> Service::GetCounter(const GameSession& session, const std::strin
                                     const std::string& counter) {
     return Transact<Counter>("GetCounter", [&] {
         const std::string user = Authenticate(session);
-        return Ledger(db_, master_, Now()).GetCounter(user, ns, limit, counter);
+        return Books().GetCounter(user, ns, limit, counter);
     });
 }
 
@@ -224,7 +265,7 @@ Result<Counter> Service::CountUp(const GameSession& session, const std::string& 
     return Transact<Counter>("CountUp", [&] {
         const std::string user = Authenticate(session);
         CheckClientCount(master_, value, "countUpValue", 0);
-        return Ledger(db_, master_, Now()).CountUp(user, ns, limit, counter, value, maxValue);
+        return Books().CountUp(user, ns, limit, counter, value, maxValue);
     });
 }
 

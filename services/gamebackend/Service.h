@@ -7,13 +7,13 @@
 #include "gamebackend/Config.h"
 #include "gamebackend/Crypto.h"
 #include "gamebackend/Database.h"
+#include "gamebackend/Ledger.h"
 #include "gamebackend/MasterData.h"
 #include "gamebackend/Models.h"
 #include "gamebackend/Result.h"
+#include "gamebackend/StampSheet.h"
 
 namespace gamebackend {
-
-class Ledger;
 
 // The hosted service itself: synchronous, one SQLite transaction per operation. The Client puts
 // the latency and the delivery order in front of it.
@@ -63,7 +63,11 @@ public:
                             const std::string& counter, int64_t value, int64_t maxValue);
     Result<JobRun> RunJob(const GameSession& session, const std::string& ns);
 
+    // The clock as configured (stamina recovers by it).
     int64_t Now() const;
+    // The latest time the service has seen, kept in the database: expiry (sessions, stamp sheets,
+    // sign-in delays) and daily grants go by it, so setting the clock back undoes none of them.
+    int64_t SteadyNow() const { return steadyNow_; }
     const MasterData& Master() const { return master_; }
 
 private:
@@ -71,6 +75,17 @@ private:
     template <class T, class F>
     Result<T> Transact(const char* operation, F&& body);
     void Log(LogLevel level, const std::string& line) const;
+    // At the start of a transaction: the steady clock moves on to the stored and the configured
+    // time; before its commit the new time is stored.
+    void AdvanceClock();
+    void StoreClock();
+    // A refused operation rolled its transaction back; the time it saw is kept all the same.
+    void KeepClockAfterRollback() noexcept;
+    Ledger Books();
+    // Sign-in throttling of one account (or take-over identifier) in `ns`.
+    void CheckSignInDelay(const std::string& ns, const std::string& subject);
+    void NoteFailedSignIn(const std::string& ns, const std::string& subject);
+    void ForgetFailedSignIns(const std::string& ns, const std::string& subject);
 
     void RequireProfile(const Profile& profile);
     // The session's user; refuses unknown, ended or expired sessions and a userId not the token's.
@@ -79,9 +94,10 @@ private:
     crypto::Bytes SealPassword(const std::string& ns, const std::string& userId, const std::string& password) const;
     std::optional<std::string> OpenPassword(const std::string& ns, const std::string& userId,
                                             const crypto::Bytes& sealed) const;
+    // `leading` comes before the consume actions (a grant's claim on what earned it).
     StampSheetIssue Issue(const std::string& userId, const std::string& keyId, const std::vector<MasterAction>& consume,
                           const std::vector<MasterAction>& acquire, int64_t count,
-                          const std::vector<ConfigEntry>& config);
+                          const std::vector<ConfigEntry>& config, std::vector<SheetAction> leading = {});
     const std::string& KeyMaterial(const std::string& keyId) const;
     void CreateSchema();
 
@@ -90,6 +106,8 @@ private:
     Database db_;
     crypto::Bytes passwordKey_;
     bool available_ = false;
+    int64_t steadyNow_ = 0;
+    int64_t storedClock_ = 0;
 };
 
 }  // namespace gamebackend

@@ -14,9 +14,16 @@ constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 constexpr size_t kMaxIdentifierLength = 128;
 constexpr int64_t kMsPerMinute = 60 * 1000;
+// A day without a failure forgets the failures before it.
+constexpr int64_t kForgetFailuresAfterMs = 24 * 60 * kMsPerMinute;
 
 const char* const kWrongCredentials = "user id or password is wrong";
 const char* const kWrongTakeOver = "take-over identifier or password is wrong";
+
+std::string LoginSubject(const std::string& userId) { return "login:" + userId; }
+std::string TakeOverSubject(int type, const std::string& identifier) {
+    return "takeOver:" + std::to_string(type) + ":" + identifier;
+}
 
 std::string AccountBinding(const std::string& ns, const std::string& userId) { return "account:" + ns + ":" + userId; }
 
@@ -63,13 +70,59 @@ Result<Account> Service::CreateAccount(const Profile& profile, const std::string
     });
 }
 
+void Service::CheckSignInDelay(const std::string& ns, const std::string& subject) {
+    Query q(db_, "SELECT blocked_until FROM failed_sign_ins WHERE namespace = ? AND subject = ?");
+    q.Bind(ns).Bind(subject);
+    if (!q.Next() || SteadyNow() >= q.Int(0)) return;
+    // The password is not even looked at: a guess made while waiting tells nothing.
+    const int64_t seconds = (q.Int(0) - SteadyNow() + 999) / 1000;
+    Refuse(ErrorKind::Throttled, "too many failed sign-ins; try again later", "retryAfterSeconds",
+           std::to_string(seconds));
+}
+
+void Service::NoteFailedSignIn(const std::string& ns, const std::string& subject) {
+    const int64_t now = SteadyNow();
+    Query(db_, "DELETE FROM failed_sign_ins WHERE last_failed_at < ?").Bind(now - kForgetFailuresAfterMs).Run();
+    int64_t failures = 1;
+    {
+        Query q(db_, "SELECT failures FROM failed_sign_ins WHERE namespace = ? AND subject = ?");
+        q.Bind(ns).Bind(subject);
+        if (q.Next()) failures += q.Int(0);
+    }
+    int64_t blockedUntil = 0;
+    if (failures >= master_.failedSignInsBeforeDelay) {
+        const int64_t doublings = std::min<int64_t>(failures - master_.failedSignInsBeforeDelay, 30);
+        const int64_t seconds =
+            std::min(master_.failedSignInDelaySeconds << doublings, master_.failedSignInMaxDelaySeconds);
+        blockedUntil = now + seconds * 1000;
+        Log(LogLevel::Warning, "sign-in " + subject + " waits " + std::to_string(seconds) + " s after " +
+                                   std::to_string(failures) + " failures");
+    }
+    Query(db_,
+          "INSERT INTO failed_sign_ins(namespace, subject, failures, last_failed_at, blocked_until) VALUES(?, ?, ?, ?, "
+          "?) ON CONFLICT(namespace, subject) DO UPDATE SET failures = excluded.failures, "
+          "last_failed_at = excluded.last_failed_at, blocked_until = excluded.blocked_until")
+        .Bind(ns)
+        .Bind(subject)
+        .Bind(failures)
+        .Bind(now)
+        .Bind(blockedUntil)
+        .Run();
+}
+
+void Service::ForgetFailedSignIns(const std::string& ns, const std::string& subject) {
+    Query(db_, "DELETE FROM failed_sign_ins WHERE namespace = ? AND subject = ?").Bind(ns).Bind(subject).Run();
+}
+
 Result<GameSession> Service::Login(const Profile& profile, const std::string& ns, const std::string& keyId,
                                    const std::string& userId, const std::string& password) {
-    return Transact<GameSession>("Login", [&] {
+    bool wrongCredentials = false;
+    Result<GameSession> login = Transact<GameSession>("Login", [&] {
         RequireProfile(profile);
         CheckAccountNamespace(master_, ns);
         if (keyId != master_.accountNamespaces.at(ns))
             Refuse(ErrorKind::BadRequest, "key id does not match the namespace", "keyId", "mismatch");
+        CheckSignInDelay(ns, LoginSubject(userId));
         std::optional<std::string> stored;
         {
             Query q(db_, "SELECT password_sealed FROM accounts WHERE namespace = ? AND user_id = ?");
@@ -80,11 +133,14 @@ Result<GameSession> Service::Login(const Profile& profile, const std::string& ns
                     Refuse(ErrorKind::Internal, "stored password cannot be opened", "account", "cipher key changed?");
             }
         }
-        // An unknown user and a wrong password get the same answer.
-        if (!stored || !crypto::ConstantTimeEquals(*stored, password))
+        // An unknown user and a wrong password get the same answer, and the same count.
+        if (!stored || !crypto::ConstantTimeEquals(*stored, password)) {
+            wrongCredentials = true;
             Refuse(ErrorKind::Unauthorized, kWrongCredentials, "account", "credentials");
+        }
+        ForgetFailedSignIns(ns, LoginSubject(userId));
 
-        const int64_t now = Now();
+        const int64_t now = SteadyNow();
         Query(db_, "DELETE FROM sessions WHERE expires_at <= ?").Bind(now).Run();
         GameSession session{crypto::RandomToken(kTokenBytes), userId,
                             now + master_.sessionLifetimeMinutes * kMsPerMinute};
@@ -100,6 +156,13 @@ Result<GameSession> Service::Login(const Profile& profile, const std::string& ns
             .Run();
         return session;
     });
+    // Counted in a transaction of its own: the refused one above changed nothing.
+    if (wrongCredentials)
+        Transact<Empty>("FailedLogin", [&] {
+            NoteFailedSignIn(ns, LoginSubject(userId));
+            return Empty{};
+        });
+    return login;
 }
 
 void Service::EndOtherSessions(const std::string& userId, const std::string& keepTokenHash) {
@@ -166,23 +229,31 @@ Result<TakeOverSetting> Service::AddTakeOverSetting(const GameSession& session, 
 
 Result<Account> Service::DoTakeOver(const Profile& profile, const std::string& ns, int type,
                                     const std::string& userIdentifier, const std::string& password) {
-    return Transact<Account>("DoTakeOver", [&] {
+    bool wrongCredentials = false;
+    Result<Account> takeOver = Transact<Account>("DoTakeOver", [&] {
         RequireProfile(profile);
         CheckAccountNamespace(master_, ns);
         CheckTakeOverInput(type, userIdentifier, password);
+        CheckSignInDelay(ns, TakeOverSubject(type, userIdentifier));
         std::string user;
         {
             Query q(db_,
                     "SELECT user_id, salt, hash, iterations FROM take_overs WHERE namespace = ? AND type = ? AND "
                     "identifier = ?");
             q.Bind(ns).Bind(int64_t{type}).Bind(userIdentifier);
-            if (!q.Next()) Refuse(ErrorKind::Unauthorized, kWrongTakeOver, "takeOver", "credentials");
+            if (!q.Next()) {
+                wrongCredentials = true;
+                Refuse(ErrorKind::Unauthorized, kWrongTakeOver, "takeOver", "credentials");
+            }
             const crypto::Bytes hash =
                 crypto::Pbkdf2Sha256(password, q.Blob(1), static_cast<int>(q.Int(3)), kHashBytes);
-            if (!crypto::ConstantTimeEquals(hash, q.Blob(2)))
+            if (!crypto::ConstantTimeEquals(hash, q.Blob(2))) {
+                wrongCredentials = true;
                 Refuse(ErrorKind::Unauthorized, kWrongTakeOver, "takeOver", "credentials");
+            }
             user = q.Text(0);
         }
+        ForgetFailedSignIns(ns, TakeOverSubject(type, userIdentifier));
         Query q(db_, "SELECT password_sealed, created_at FROM accounts WHERE namespace = ? AND user_id = ?");
         q.Bind(ns).Bind(user);
         if (!q.Next()) Refuse(ErrorKind::NotFound, "account not found", "account", "removed");
@@ -191,6 +262,12 @@ Result<Account> Service::DoTakeOver(const Profile& profile, const std::string& n
         Log(LogLevel::Info, "take-over to " + user);
         return Account{user, *stored, q.Int(1)};
     });
+    if (wrongCredentials)
+        Transact<Empty>("FailedTakeOver", [&] {
+            NoteFailedSignIn(ns, TakeOverSubject(type, userIdentifier));
+            return Empty{};
+        });
+    return takeOver;
 }
 
 }  // namespace gamebackend

@@ -2,6 +2,7 @@
 
 #include "gamebackend/Actions.h"
 #include "gamebackend/Ledger.h"
+#include "gamebackend/Receipts.h"
 #include "gamebackend/Service.h"
 #include "gamebackend/ServiceTransact.h"
 #include "gamebackend/StampSheet.h"
@@ -27,6 +28,7 @@ int StatusOf(ErrorKind kind) {
         case ErrorKind::Insufficient:
         case ErrorKind::Overflow: return 402;
         case ErrorKind::Unavailable: return 503;
+        case ErrorKind::Throttled: return 429;
         case ErrorKind::Internal: break;
     }
     return 500;
@@ -36,7 +38,8 @@ int StatusOf(ErrorKind kind) {
 
 StampSheetIssue Service::Issue(const std::string& userId, const std::string& keyId,
                                const std::vector<MasterAction>& consume, const std::vector<MasterAction>& acquire,
-                               int64_t count, const std::vector<ConfigEntry>& config) {
+                               int64_t count, const std::vector<ConfigEntry>& config,
+                               std::vector<SheetAction> leading) {
     std::map<std::string, std::string> values;
     for (const ConfigEntry& entry : config) {
         // The subject is the session's user: a client-given user id would aim the sheet elsewhere.
@@ -49,8 +52,9 @@ StampSheetIssue Service::Issue(const std::string& userId, const std::string& key
     sheet.transactionId = crypto::NewUuid();
     sheet.userId = userId;
     sheet.keyId = keyId;
-    sheet.issuedAt = Now();
+    sheet.issuedAt = SteadyNow();
     sheet.expiresAt = sheet.issuedAt + master_.stampSheetLifetimeMinutes * kMsPerMinute;
+    sheet.consumeActions = std::move(leading);
     for (const auto& a : consume) sheet.consumeActions.push_back({a.action, PrepareRequest(a, values, count)});
     for (const auto& a : acquire) sheet.acquireActions.push_back({a.action, PrepareRequest(a, values, count)});
     return StampSheetIssue{sheet.Sign(KeyMaterial(keyId)), keyId};
@@ -68,9 +72,19 @@ Result<StampSheetIssue> Service::Exchange(const GameSession& session, const std:
         if (count < 1 || count > master_.maxCount)
             Refuse(ErrorKind::BadRequest, "count out of range", "count",
                    "1 to " + std::to_string(master_.maxCount) + " allowed");
+        const ExchangeRateModel& r = model->second;
+        std::vector<SheetAction> claim;
+        if (!r.earnedBy.empty()) {
+            // Refused here already when nothing pays for it; the sheet's claim is what really counts.
+            Ledger books = Books();
+            if (!books.CanClaimGrant(user, r.earnedBy, count))
+                Refuse(ErrorKind::Conflict, "reward not earned, or already granted for what earned it", "rateName",
+                       rate);
+            claim.push_back(ClaimGrantAction(user, rate, r.earnedBy, count));
+        }
         StampSheetIssue issue =
-            Issue(user, space->second.keyId, model->second.consumeActions, model->second.acquireActions, count, config);
-        // Rates are free for the client to call: every grant leaves a trace.
+            Issue(user, space->second.keyId, r.consumeActions, r.acquireActions, count, config, std::move(claim));
+        // Every grant leaves a trace.
         Log(LogLevel::Info, "exchange " + ns + "/" + rate + " x" + std::to_string(count) + " issued to " + user);
         return issue;
     });
@@ -109,6 +123,7 @@ Result<StampSheetIssue> Service::BuyShowcase(const GameSession& session, const s
             Refuse(ErrorKind::NotFound, "showcase not found", "showcaseName", showcase);
         for (const auto& item : model->second.displayItems) {
             if (item.displayItemId != displayItemId) continue;
+            CheckPurchaseReceipt(db_, config_, Now(), user, item.salesItem, config);
             StampSheetIssue issue = Issue(user, space->second.keyId, item.salesItem.consumeActions,
                                           item.salesItem.acquireActions, 1, config);
             Log(LogLevel::Info, "showcase " + ns + "/" + showcase + " item " + displayItemId + " issued to " + user);
@@ -129,7 +144,8 @@ std::vector<Error> Service::RunStampSheet(const GameSession& session, const std:
             Refuse(ErrorKind::Unauthorized, "stamp sheet was signed for another key", "keyId", "mismatch");
         if (sheet.userId != user)
             Refuse(ErrorKind::Unauthorized, "stamp sheet belongs to another user", "userId", "mismatch");
-        if (Now() > sheet.expiresAt) Refuse(ErrorKind::BadRequest, "stamp sheet has expired", "expiresAt", "past");
+        if (SteadyNow() > sheet.expiresAt)
+            Refuse(ErrorKind::BadRequest, "stamp sheet has expired", "expiresAt", "past");
         {
             Query q(db_, "SELECT 1 FROM stamp_sheets WHERE transaction_id = ?");
             q.Bind(sheet.transactionId);
@@ -137,7 +153,7 @@ std::vector<Error> Service::RunStampSheet(const GameSession& session, const std:
                 Refuse(ErrorKind::Conflict, "stamp sheet was already run", "transactionId", sheet.transactionId);
         }
         // Consumption first, so an unaffordable sheet grants nothing; any refusal undoes it all.
-        Ledger ledger(db_, master_, Now());
+        Ledger ledger = Books();
         for (const auto& a : sheet.consumeActions) ApplyAction(ledger, user, a.action, a.request);
         for (const auto& a : sheet.acquireActions) ApplyAction(ledger, user, a.action, a.request);
         Query(db_, "INSERT INTO stamp_sheets(transaction_id, user_id, executed_at) VALUES(?, ?, ?)")
@@ -155,7 +171,7 @@ std::vector<Error> Service::RunStampSheet(const GameSession& session, const std:
 Result<JobRun> Service::RunJob(const GameSession& session, const std::string& ns) {
     return Transact<JobRun>("RunJob", [&] {
         const std::string user = Authenticate(session);
-        Ledger ledger(db_, master_, Now());
+        Ledger ledger = Books();
         JobRun out;
         out.job = ledger.NextJob(user, ns);
         if (!out.job) return out;

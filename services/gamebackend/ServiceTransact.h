@@ -17,14 +17,18 @@ Result<T> Service::Transact(const char* operation, F&& body) {
     if (!available_) return Result<T>::Fail(MakeError(ErrorKind::Unavailable, "backend service is unavailable"));
     try {
         Database::Transaction tx(db_);
+        AdvanceClock();
         T value = body();
+        StoreClock();
         tx.Commit();
         return Result<T>::Ok(std::move(value));
     } catch (const ServiceError& e) {
+        KeepClockAfterRollback();
         if (e.error().kind == ErrorKind::Internal)
             Log(LogLevel::Error, std::string(operation) + " failed: " + e.error().FullText());
         return Result<T>::Fail(e.error());
     } catch (const std::exception& e) {
+        KeepClockAfterRollback();
         Log(LogLevel::Error, std::string(operation) + " failed: " + e.what());
         return Result<T>::Fail(MakeError(ErrorKind::Internal, "internal error"));
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -47,7 +48,7 @@ TEST(Flows_Boot, ATapOnAButtonReadFromTheDumpLeadsOn) {
     ASSERT_EQ(GameApp::Run(o), 0);
     eng::Json dump = ReadDump(dir / "out.json");
     ASSERT_EQ(dump.value("scene", ""), "HOME");
-    const eng::Json* shop = FindObject(dump["objects"], "GoSHOP");
+    const eng::Json* shop = FindObject(dump["objects"], "ShopButton");
     ASSERT_NE(shop, nullptr);
     ASSERT_TRUE(shop->contains("pos"));
     float x = (*shop)["pos"][0], y = (*shop)["pos"][1];
@@ -72,13 +73,6 @@ TEST(Flows_Boot, BrokenFilesInTheDataFolderStillLeadToTheTitle) {
     }
 }
 
-int RunGame(const std::string& args, const TempDir& dir) {
-    std::string cmd =
-        std::string(PUZZLE_GAME_EXE) + " " + args + " >" + (dir / "stdout.txt") + " 2>" + (dir / "stderr.txt");
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(Flows_Boot, TheExecutableEndsOnTheTitleAndRefusesAnUnknownSetting) {
     TempDir dir;
     std::string common = "--headless --set dataDir=" + dir.path.string() + " --set seed=7";
@@ -90,6 +84,40 @@ TEST(Flows_Boot, TheExecutableEndsOnTheTitleAndRefusesAnUnknownSetting) {
     EXPECT_EQ(RunGame("--frames", dir), 2) << "a missing value is a usage error";
     EXPECT_EQ(RunGame("--help", dir), 0);
     EXPECT_NE(ReadFile(dir / "stdout.txt").find("--screenshot"), std::string::npos);
+}
+
+TEST(Flows_Boot, OddFilesInPlaceOfDataNeitherHangTheGameNorStopIt) {
+    // `timeout`: a read that blocks must fail the test, not hang it.
+    auto run = [](const std::string& args, const TempDir& dir) {
+        return RunGame("--headless --set seed=7 --set dataDir=" + dir.path.string() + " " + args, dir);
+    };
+    {
+        // A FIFO as the user's settings and another as the save: both are set aside or ignored.
+        TempDir dir;
+        ASSERT_EQ(::mkfifo((dir / "settings.json").c_str(), 0600), 0);
+        ASSERT_EQ(::mkfifo((dir / "DefaultCompany.PuzzleGame.savedata.json").c_str(), 0600), 0);
+        ASSERT_EQ(run("--frames 400 --dump " + (dir / "out.json"), dir), 0) << ReadFile(dir / "stderr.txt");
+        eng::Json dump = ReadDump(dir / "out.json");
+        EXPECT_EQ(dump.value("scene", ""), "TITLE");
+        EXPECT_TRUE(dump.contains("player"));
+        EXPECT_NE(ReadFile(dir / "stderr.txt").find("not a regular file"), std::string::npos);
+    }
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "taps.fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.txt") << std::string((16 << 20) + 1, '#');
+    const std::pair<std::string, std::string> refused[] = {
+        {"--input /dev/zero", "--input /dev/zero: not a regular file"},
+        {"--input " + (dir / "taps.fifo"), "not a regular file"},
+        {"--input " + (dir / "huge.txt"), "larger than the limit"},
+        {"--input " + (dir / "missing.txt"), "No such file"},
+        {"--set backendLatencyFrames=-1", "\"backendLatencyFrames\" must be from 0 to 600"},
+        {"--set backendLatencyFrames=2147483647", "\"backendLatencyFrames\" must be from 0 to 600"},
+    };
+    for (const auto& [args, says] : refused) {
+        EXPECT_EQ(run("--frames 10 " + args, dir), 2) << args;
+        EXPECT_NE(ReadFile(dir / "stderr.txt").find(says), std::string::npos)
+            << args << ": " << ReadFile(dir / "stderr.txt");
+    }
 }
 
 TEST(Flows_Boot, SceneOptionStartsStraightOnThatScreen) {

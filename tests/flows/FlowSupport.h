@@ -1,5 +1,6 @@
 #pragma once
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <filesystem>
@@ -41,6 +42,15 @@ inline std::string ReadFile(const std::string& file) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The real executable with `args`, its output in the folder's stdout.txt and stderr.txt; its exit
+// code, or -1 when it did not exit by itself (a signal ended it).
+inline int RunGame(const std::string& args, const TempDir& dir) {
+    std::string cmd = "timeout 60 " + std::string(PUZZLE_GAME_EXE) + " " + args + " >" + (dir / "stdout.txt") + " 2>" +
+                      (dir / "stderr.txt");
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 inline eng::Json ReadDump(const std::string& file) {

@@ -16,6 +16,8 @@ using namespace flow;
 // The frames of the road, with room for the 2 s start-up, the covers and the backend's replies.
 constexpr int kTitleTap = 600;
 constexpr int kChoiceUp = 850;
+// The terms of a first start are answered by then.
+constexpr int kChoiceReady = kChoiceUp + 40;
 constexpr int kInfoUp = 1000;
 constexpr int kStoryUp = 1200;
 constexpr int kPuzzleUp = 1400;
@@ -29,15 +31,22 @@ void UpToTheChoice(Device& device) {
     ASSERT_EQ(device.Scene(), "LOGIN");
     ASSERT_TRUE(device.Shown("EntryPanel"));
     ASSERT_FALSE(device.Shown("InfoPanel"));
+    // The terms of a first start lie over the choice until both items are read and accepted;
+    // once accepted they do not come again.
+    if (!device.Shown("BegginingModal")) return;
+    device.Tap(kChoiceUp + 1, "TermsItem");
+    device.Tap(kChoiceUp + 5, "PrivacyItem");
+    device.Tap(kChoiceUp + 9, "AcceptButton");
 }
 
 // A new account through the choice, up to its id and password on the screen.
 void UpToTheNewAccount(Device& device) {
     UpToTheChoice(device);
-    device.Tap(kChoiceUp + 1, "btn2");
+    device.Tap(kChoiceReady, "btn2");
     device.Run(kInfoUp);
     ASSERT_EQ(device.Scene(), "LOGIN");
     ASSERT_TRUE(device.Shown("InfoPanel"));
+    ASSERT_TRUE(device.Dump()["player"].value("agreements", false)) << "the login waited for the terms";
 }
 
 TEST(Flows_Login, ANewPlayerGetsAnAccountSeesItAndPlaysTheStoryThenTheFirstStageAndLaterLogsInWithIt) {
@@ -54,7 +63,7 @@ TEST(Flows_Login, ANewPlayerGetsAnAccountSeesItAndPlaysTheStoryThenTheFirstStage
     device.Tap(kInfoUp + 1, "okButton");
     device.Run(kStoryUp);
     ASSERT_EQ(device.Scene(), "ADV") << "a new account plays the first story";
-    device.Tap(kStoryUp + 1, "Next");
+    device.Tap(kStoryUp + 1, "SkipButton");
     device.Run(kPuzzleUp);
     EXPECT_EQ(device.Scene(), "PUZZLE") << "and then the first stage";
     // Every replay makes its own account: the one this run stored.
@@ -80,24 +89,26 @@ TEST(Flows_Login, ATakeOverWithAWrongPasswordFailsAndTheRightOneTakesTheAccountO
 
     Device second(backend);
     UpToTheChoice(second);
-    second.Type(kChoiceUp + 1, "userID", id);
-    second.Type(kChoiceUp + 11, "userPass", password + "0");
-    second.Tap(kChoiceUp + 21, "btn1");
-    second.Run(kChoiceUp + 100);
+    second.Type(kChoiceReady, "userID", id);
+    second.Type(kChoiceReady + 10, "userPass", password + "0");
+    second.Tap(kChoiceReady + 20, "btn1");
+    second.Run(kChoiceReady + 100);
     EXPECT_EQ(second.Scene(), "LOGIN");
     EXPECT_EQ(second.TextOf("message"), "ログイン失敗");
     EXPECT_EQ(second.Player("gs2UserID"), "") << "a refused pair never becomes the record's";
-    second.Run(kChoiceUp + 300);
+    second.Run(kChoiceReady + 300);
     EXPECT_EQ(second.Scene(), "TITLE");
     EXPECT_TRUE(second.NewPlayer()) << "the choice comes again";
     EXPECT_EQ(second.Player("gs2UserID"), "");
 
     second.Restart();
     UpToTheChoice(second);
-    second.Type(kChoiceUp + 1, "userID", id);
-    second.Type(kChoiceUp + 11, "userPass", password);
-    second.Tap(kChoiceUp + 21, "btn1");
-    second.Run(kChoiceUp + 300);
+    EXPECT_FALSE(second.Shown("BegginingModal")) << "the terms were accepted at the first start";
+    EXPECT_EQ(second.Dump()["player"].value("agreements", false), true);
+    second.Type(kChoiceReady, "userID", id);
+    second.Type(kChoiceReady + 10, "userPass", password);
+    second.Tap(kChoiceReady + 20, "btn1");
+    second.Run(kChoiceReady + 300);
     EXPECT_EQ(second.Scene(), "HOME") << "a taken-over account is a returning player";
     EXPECT_EQ(second.Player("gs2UserID"), id);
     EXPECT_FALSE(second.NewPlayer());
@@ -108,7 +119,7 @@ TEST(Flows_Login, ANewPlayerClearsTheFirstStageAndHomeOffersTheSecond) {
     UpToTheNewAccount(device);
     device.Tap(kInfoUp + 1, "okButton");
     device.Run(kStoryUp);
-    device.Tap(kStoryUp + 1, "Next");
+    device.Tap(kStoryUp + 1, "SkipButton");
     // The board takes touches once its set-up, the fade and the help-item step are over.
     int frame = kPuzzleUp + 200;
     device.Run(frame);

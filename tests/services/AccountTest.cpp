@@ -1,5 +1,7 @@
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 
 #include "BackendFixture.h"
 
@@ -92,6 +94,60 @@ TEST_F(Backend_Account, LoginRefusalsShareNoSecrets) {
     }
     // The refusals left the first session alone.
     EXPECT_TRUE(GetWallet(user.session).IsOk());
+}
+
+TEST_F(Backend_Account, RepeatedFailedSignInsWaitLongerEachTimeForThatAccountOnly) {
+    const User user = NewUser();
+    const User bystander = NewUser();
+    ASSERT_TRUE(Wait<TakeOverSetting>([&](auto cb) {
+                    client->AddTakeOverSetting(user.session, kAccountNs, 0, "player0001", "take-over-1", cb);
+                }).IsOk());
+    using Attempt = std::function<std::optional<Error>(bool right)>;
+    const std::pair<const char*, Attempt> ways[] = {
+        {"login",
+         [&](bool right) {
+             const Profile profile = NewProfile();
+             const std::string password = right ? user.account.password : "not-the-password";
+             return Wait<GameSession>([&](auto cb) {
+                        client->Login(profile, kAccountNs, kAccountKeyId, user.account.userId, password, cb);
+                    })
+                 .error;
+         }},
+        {"take-over",
+         [&](bool right) {
+             const Profile profile = NewProfile();
+             const std::string password = right ? "take-over-1" : "take-over-2";
+             return Wait<Account>(
+                        [&](auto cb) { client->DoTakeOver(profile, kAccountNs, 0, "player0001", password, cb); })
+                 .error;
+         }},
+    };
+    for (const auto& [what, attempt] : ways) {
+        SCOPED_TRACE(what);
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(attempt(false)->kind, ErrorKind::Unauthorized);
+        // Four failures cost nothing; a success forgets them.
+        ASSERT_FALSE(attempt(true));
+        for (int i = 0; i < 5; ++i) ASSERT_EQ(attempt(false)->kind, ErrorKind::Unauthorized);
+        // The fifth in a row: 30 s for every attempt, the right password too.
+        auto waiting = attempt(true);
+        ASSERT_TRUE(waiting);
+        EXPECT_EQ(waiting->kind, ErrorKind::Throttled);
+        EXPECT_EQ(waiting->FullText(), "Throttled: too many failed sign-ins; try again later [retryAfterSeconds: 30]");
+        EXPECT_EQ(attempt(false)->kind, ErrorKind::Throttled) << "a guess while waiting is not even tried";
+        // Other accounts sign in as ever.
+        EXPECT_TRUE(LoginAs(bystander.account).accessToken.size() > 0);
+        now += 30 * 1000;
+        EXPECT_EQ(attempt(false)->kind, ErrorKind::Unauthorized);
+        // Each further failure doubles the wait; setting the clock back does not shorten it.
+        EXPECT_NE(attempt(true)->FullText().find("[retryAfterSeconds: 60]"), std::string::npos);
+        const int64_t blockedAt = now;
+        now -= 60 * 60 * 1000;
+        EXPECT_EQ(attempt(true)->kind, ErrorKind::Throttled);
+        now = blockedAt + 60 * 1000;
+        EXPECT_FALSE(attempt(true)) << "the right password after the wait";
+        EXPECT_FALSE(attempt(false)->kind == ErrorKind::Throttled) << "and the count starts again";
+        ASSERT_FALSE(attempt(true));
+    }
 }
 
 TEST_F(Backend_Account, SecondLoginEndsTheFirstSession) {

@@ -30,6 +30,12 @@ MasterData MasterWith(const std::function<void(nlohmann::json&)>& change) {
     return *master;
 }
 
+MasterData FreeGrants(MasterData master) {
+    for (auto& [name, space] : master.exchanges)
+        for (auto& [rate, model] : space.rates) model.earnedBy.clear();
+    return master;
+}
+
 ServiceConfig BackendTest::Config(const std::string& path) {
     ServiceConfig c;
     c.clientId = kClientId;
@@ -49,7 +55,7 @@ void BackendTest::Open(const std::string& path, std::optional<MasterData> master
 
 void BackendTest::Open(ServiceConfig config, std::optional<MasterData> master) {
     client.reset();
-    client = std::make_unique<Client>(std::move(config), master ? std::move(*master) : ShippedMaster());
+    client = std::make_unique<Client>(std::move(config), master ? std::move(*master) : FreeGrants(ShippedMaster()));
 }
 
 Profile BackendTest::NewProfile() {

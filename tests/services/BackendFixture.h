@@ -34,13 +34,17 @@ nlohmann::json ShippedMasterJson();
 MasterData ShippedMaster();
 // The shipped master data with `change` applied to its JSON first.
 MasterData MasterWith(const std::function<void(nlohmann::json&)>& change);
+// `master` with every rate free of what earns it: for the tests that fund wallets through reward
+// rates to test something else. The binding's own tests open the shipped master as it is.
+MasterData FreeGrants(MasterData master);
 
 struct User {
     Account account;
     GameSession session;
 };
 
-// One client over the shipped master data, a fake clock and (by default) an in-memory database.
+// One client over the shipped master data (by default with its grants unbound, see FreeGrants), a
+// fake clock and (by default) an in-memory database.
 class BackendTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(); }

@@ -138,7 +138,7 @@ TEST_F(Backend_Exchange, JobQueueRunsPushedJobsInOrder) {
     EXPECT_TRUE(Wait<JobRun>([&](auto cb) { client->RunJob(user.session, "Queue2", cb); }).IsNotFound());
 
     // Nothing of the game pushes jobs; a rate that does shows the queue working.
-    Open(":memory:", MasterWith([](nlohmann::json& m) {
+    Open(":memory:", FreeGrants(MasterWith([](nlohmann::json& m) {
              nlohmann::json deposit = {
                  {"namespaceName", "bomb"}, {"userId", "#{userId}"}, {"slot", "#{slot}"}, {"price", 0}, {"count", 2}};
              nlohmann::json tooMuch = {
@@ -151,8 +151,10 @@ TEST_F(Backend_Exchange, JobQueueRunsPushedJobsInOrder) {
                                        {{{"scriptId", "Gs2Money:DepositByUserId"}, {"args", deposit}},
                                         {{"scriptId", "Gs2Money:WithdrawByUserId"}, {"args", tooMuch}}}}}}};
              for (auto& ns : m["exchangeNamespaces"])
-                 if (ns["name"] == "Reward") ns["rates"].push_back({{"name", "Test_jobs"}, {"acquireActions", {push}}});
-         }));
+                 if (ns["name"] == "Reward")
+                     ns["rates"].push_back(
+                         {{"name", "Test_jobs"}, {"earnedBy", {"dailyBonus"}}, {"acquireActions", {push}}});
+         })));
     const User pusher = NewUser();
     Grant(pusher.session, "Test_jobs");
     auto next = [&] { return Wait<JobRun>([&](auto cb) { client->RunJob(pusher.session, "ShowcaseQueue", cb); }); };

@@ -46,6 +46,23 @@ TEST_F(Backend_Stamina, RecoversLazilyWithTheClock) {
     }
 }
 
+TEST_F(Backend_Stamina, ALifeLostAfterHoursAtFullDoesNotComeBackAtOnce) {
+    const User user = NewUser();
+    const int64_t start = now;
+    LoseLife(user.session);
+    // Full again after 30 minutes, then at full for hours; the last recovery step lies 29 minutes back.
+    now = start + 5 * 60 * kMinute + 59 * kMinute;
+    ASSERT_EQ(Lives(user.session).result->value, 5);
+    auto spent = LoseLife(user.session);
+    ASSERT_TRUE(spent.IsOk());
+    EXPECT_EQ(spent.result->value, 4);
+    EXPECT_EQ(spent.result->nextRecoverAt, now + 30 * kMinute) << "the countdown starts at the spend";
+    now += kMinute;
+    EXPECT_EQ(Lives(user.session).result->value, 4);
+    now += 29 * kMinute;
+    EXPECT_EQ(Lives(user.session).result->value, 5);
+}
+
 TEST_F(Backend_Stamina, ConsumingMidCountdownKeepsTheCountdown) {
     const User user = NewUser();
     const int64_t start = now;

@@ -82,6 +82,8 @@ TEST_F(Backend_StampSheet, AnotherUsersSheetIsRefused) {
     auto errors = Run(thief.session, issue.result->stampSheet);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].kind, ErrorKind::Unauthorized);
+    // Refused by the sheet's own user check, before any action could name a user.
+    EXPECT_EQ(errors[0].FullText(), "Unauthorized: stamp sheet belongs to another user [userId: mismatch]");
     EXPECT_EQ(Balance(thief.session), 0);
     EXPECT_EQ(Balance(owner.session), 0);
     EXPECT_TRUE(Run(owner.session, issue.result->stampSheet).empty());
@@ -90,7 +92,7 @@ TEST_F(Backend_StampSheet, AnotherUsersSheetIsRefused) {
 
 TEST_F(Backend_StampSheet, AFailingActionUndoesTheWholeSheet) {
     // Coins for hammers, where the hammer wallet is nearly at its maximum.
-    Open(":memory:", MasterWith([](json& m) {
+    Open(":memory:", FreeGrants(MasterWith([](json& m) {
              m["settings"]["maxBalance"] = 60;
              json withdraw = {
                  {"action", "Gs2Money:WithdrawByUserId"},
@@ -106,7 +108,7 @@ TEST_F(Backend_StampSheet, AFailingActionUndoesTheWholeSheet) {
                  if (ns["name"] == "Reward")
                      ns["rates"].push_back(
                          {{"name", "Test_hammers"}, {"consumeActions", {withdraw}}, {"acquireActions", {deposit}}});
-         }));
+         })));
     const User user = NewUser();
     Grant(user.session, "Reward_coin50");
     Grant(user.session, "Test_hammers");

@@ -8,6 +8,7 @@ using Backend_Wallet = BackendTest;
 // A real-money deposit lands in the paid amount.
 nlohmann::json PaidRate(const std::string& name, int count) {
     return {{"name", name},
+            {"earnedBy", {"dailyBonus"}},
             {"acquireActions",
              {{{"action", "Gs2Money:DepositByUserId"},
                {"request",
@@ -38,7 +39,7 @@ TEST_F(Backend_Wallet, EveryWalletStartsEmptyAndSlotsAreApart) {
 }
 
 TEST_F(Backend_Wallet, WithdrawalTakesFreeThenPaid) {
-    Open(":memory:", MasterWith(AddPaidRate));
+    Open(":memory:", FreeGrants(MasterWith(AddPaidRate)));
     const User user = NewUser();
     Grant(user.session, "Test_paid10");
     Grant(user.session, "Reward_coin25");

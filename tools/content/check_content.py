@@ -51,6 +51,51 @@ def boss_groups(cells):
     return out
 
 
+def backend_rates():
+    """The reward exchange's rate names in the backend's master data."""
+    with open(os.path.join(ASSETS, "Backend", "master.json"), encoding="utf-8") as f:
+        master = json.load(f)
+    return {r["name"] for ns in master["exchangeNamespaces"] if ns["name"] == "Reward"
+            for r in ns["rates"]}
+
+
+def check_rewards(texts):
+    """Every stage's reward key has rows; every row's item exists and its name has a rate; the
+    boxes' and the daily bonus's names have rates too."""
+    problems = []
+    rates = backend_rates()
+    items = {int(r["id"]) for r in rows("ItemData")}
+    rewards = rows("RewardData")
+    keys = {r["rewardKey"] for r in rewards}
+    for r in rows("StageData"):
+        if r["clearRewardKey"] and r["clearRewardKey"] not in keys:
+            problems.append(f"stage {r['stageID']}: reward key {r['clearRewardKey']} has no rows")
+    for r in rewards:
+        if int(r["itemID"]) not in items:
+            problems.append(f"reward {r['rewardKey']}: unknown item {r['itemID']}")
+        if r["rewardNamespaceName"] not in rates:
+            problems.append(f"reward {r['rewardKey']}: no backend rate {r['rewardNamespaceName']}")
+    words = ["hammer", "magatama", "jyuzu", "omamori", "kongousyo", "bomb", "magicStone"]
+    for name in ["Reward_coin25", "Reward_coin30", "Reward_coin50", "Reward_life1", "ResetClearStar",
+                 "ResetMainStage"] + [f"Reward_{w}1" for w in words]:
+        if name not in rates:
+            problems.append(f"the home rewards need the backend rate {name}")
+    for n in range(1, 25):
+        if f"AREA_{n:02d}" not in texts:
+            problems.append(f"map page {n}: no localisation row AREA_{n:02d}")
+    return problems
+
+
+def check_home_pictures(need_png):
+    """The home hub's pictures (art/home.py) and a map picture per page of 20 stages."""
+    from art import home
+    problems = []
+    for path, size in home.SIZES.items():
+        folder, name = path.rsplit("/", 1)
+        need_png(folder, name, size)
+    return problems
+
+
 def main():
     problems = []
 
@@ -156,6 +201,8 @@ def main():
             need_png(f"Gimmick/{name}", pic, size)
             if pic in g["english"]:
                 need_png(f"Gimmick/{name}", g["english"][pic], size)
+    problems += check_rewards(texts)
+    problems += check_home_pictures(need_png)
     print(f"stages with a Hell block: {' '.join(hell_stages) or 'none'}")
     for n in range(1, 4):
         need_png("Cover", f"cover_{n:02d}")

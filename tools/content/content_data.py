@@ -5,6 +5,8 @@ gen_tables.py writes these to assets/CsvData, gen_art.py draws a picture for eve
 so the two never drift apart.
 """
 
+from stories import STORY_OF_STAGE
+
 SEED = 20240917
 
 # ElementType
@@ -44,9 +46,9 @@ def _blocks():
     rows.append(_block(10, "Bomb", "block_bomb", NONE, B_TAP, T_BREAK, E_BOMB, False, True, True,
                        brk_fx="eff_break_bomb", brk_se="pz_bomb"))
     rows.append(_block(11, "RocketH", "block_rocket_h", NONE, B_TAP, T_BREAK, E_HORIZONTAL,
-                       False, True, True, brk_fx="eff_break_rocket", brk_se="pz_rocket"))
+                       False, True, True, brk_fx="eff_break_rocket_h", brk_se="pz_rocket"))
     rows.append(_block(12, "RocketV", "block_rocket_v", NONE, B_TAP, T_BREAK, E_VERTICAL,
-                       False, True, True, brk_fx="eff_break_rocket", brk_se="pz_rocket"))
+                       False, True, True, brk_fx="eff_break_rocket_v", brk_se="pz_rocket"))
     rows.append(_block(13, "Cross", "block_cross", NONE, B_TAP, T_BREAK, E_CROSS,
                        False, True, True, brk_fx="eff_break_cross", brk_se="pz_cross"))
     for i, c in enumerate(COLOURS):
@@ -150,6 +152,28 @@ ITEMS = [
         (7, "ITEM_NAME_07", "ITEM_DESC_07", "item_kongousyo", 99),
         (8, "ITEM_NAME_08", "ITEM_DESC_08", "item_bomb", 99),
         (9, "ITEM_NAME_09", "ITEM_DESC_09", "item_magicstone", 99),
+    ]
+]
+
+# The shop's cards: one row per showcase product of assets/Backend/master.json (its sales item
+# name), the text key of its title (its line below is the key + "_DESC"), its place and its badge
+# (-1 none, 0 sale, 1 popular, 2 best value).
+SHOP_FIELDS = ["id", "productNameKey", "order", "popupKind"]
+SHOP = [
+    dict(zip(SHOP_FIELDS, row)) for row in [
+        ("coin_pack_first", "SHOP_NAME_COIN_FIRST", 1, 0),
+        ("item_set_starter", "SHOP_NAME_SET_STARTER", 2, 0),
+        ("item_set_3", "SHOP_NAME_SET_3", 3, 1),
+        ("coin_pack_100", "SHOP_NAME_COIN_100", 4, -1),
+        ("coin_pack_550", "SHOP_NAME_COIN_550", 5, 1),
+        ("coin_pack_1200", "SHOP_NAME_COIN_1200", 6, 2),
+        ("hammer_x3", "SHOP_NAME_HAMMER", 7, -1),
+        ("magatama_x3", "SHOP_NAME_MAGATAMA", 8, -1),
+        ("jyuzu_x3", "SHOP_NAME_JYUZU", 9, -1),
+        ("omamori_x3", "SHOP_NAME_OMAMORI", 10, -1),
+        ("bomb_x3", "SHOP_NAME_BOMB", 11, 2),
+        ("kongousyo_x3", "SHOP_NAME_KONGOUSYO", 12, -1),
+        ("magicStone_x3", "SHOP_NAME_MAGICSTONE", 13, -1),
     ]
 ]
 
@@ -288,7 +312,7 @@ def stage_row(stage, gen_key, turns, star):
         "generateDataKey": gen_key, "turnLimit": turns, "starBorder": star,
         "bgm_file": bgm, "backGroundFile": bg, "charaAnimKey": "chara_kao",
         "clearRewardKey": f"Stage_{stage}" if stage != 99999 else "",
-        "ADVFileName": "adv_001" if stage == 1 else "",
+        "ADVFileName": STORY_OF_STAGE.get(stage, ""),
     }
 
 
@@ -316,3 +340,45 @@ GIMMICKS = {
     "Tutorial_Hell": dict(type=G_TUTORIAL, se="gimmick_tutorial", wait=1.0, pages=2, pieces=[]),
 }
 TEXT_PIECES = {"banner"}  # drawn with words: Japanese as named, English as <name>_en
+
+
+# Stage-clear rewards (RewardData.csv): the rows of every stage's clearRewardKey. Each row shows
+# an item with its amount and names the backend reward that grants it (assets/Backend/master.json
+# holds a rate for every name). The rule covers any stage id, so new stage rows get theirs.
+REWARD_FIELDS = ["rewardKey", "itemID", "value", "rewardNamespaceName"]
+ITEM_LIFE, ITEM_COIN = 1, 2
+# The puzzle items in item-id order (3..9) with their wallet words.
+REWARD_ITEMS = [(3, "hammer"), (4, "magatama"), (5, "jyuzu"), (6, "omamori"), (7, "kongousyo"),
+                (8, "bomb"), (9, "magicStone")]
+# Coin rewards the stages use, each a rate of its own.
+REWARD_COINS = (10, 20, 30, 50)
+
+
+def stage_rewards(stage):
+    """(itemID, value, reward name) of one stage: coins always; every fifth stage an item (they
+    take turns); every tenth (the boss stages) 50 coins and a life; stage 1 welcomes with a
+    hammer."""
+    if stage == 1:
+        return [(ITEM_COIN, 30, "Reward_coin30"), (3, 1, "Reward_hammer1")]
+    if stage % 10 == 0:
+        rows = [(ITEM_COIN, 50, "Reward_coin50"), (ITEM_LIFE, 1, "Reward_life1")]
+    elif stage % 5 == 0:
+        rows = [(ITEM_COIN, 20, "Reward_coin20")]
+    else:
+        rows = [(ITEM_COIN, 10, "Reward_coin10")]
+    if stage % 5 == 0:
+        item, word = REWARD_ITEMS[(stage // 5 - 1) % len(REWARD_ITEMS)]
+        rows.append((item, 1, f"Reward_{word}1"))
+    return rows
+
+
+def reward_rows(stage_rows):
+    """The table rows for every stage row with a clearRewardKey, in stage order."""
+    out = []
+    for row in stage_rows:
+        key = row["clearRewardKey"]
+        if not key:
+            continue
+        for item, value, name in stage_rewards(row["stageID"]):
+            out.append({"rewardKey": key, "itemID": item, "value": value, "rewardNamespaceName": name})
+    return out

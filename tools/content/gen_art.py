@@ -2,8 +2,9 @@
 
 Blocks, cell states and items are drawn for every fileName of the tables in content_data.py,
 backgrounds for every backGroundFile, the boss atlas for every boss row, a picture per
-character and face state, the gimmick pieces and tutorial pages, plus the title, cover and UI
-pictures.
+character and face state, the gimmick pieces and tutorial pages, plus the title, cover, UI and
+home pictures (the header, map pages, boxes, cards and buttons), the pieces the break effects
+are made of, and the story screen's cast, pieces and effect particles.
 """
 import multiprocessing
 import os
@@ -11,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import blocks, chara, gimmicks, items, scenes, scenes_late, slots, title, ui  # noqa: E402
+from art import blocks, chara, effects, gimmicks, home, items, scenes, scenes_late, shop, slots, story, title, ui  # noqa: E402
 from art.base import save  # noqa: E402
 from content_data import (BLOCKS, CELL_TILES, CHARACTERS, FACE_STATES, GIMMICKS, ITEMS,  # noqa: E402
                           SLOTS, TEXT_PIECES, background_names)
@@ -65,6 +66,13 @@ def jobs():
             ("Title/tap_prompt.png", "title", "tap")]
     for name in ui.pictures():
         out.append((f"UI/{name}.png", "ui", name))
+    for path in home.pictures():
+        out.append((f"{path}.png", "home", path))
+    for name in effects.pictures():
+        out.append((f"Effect/{name}.png", "effect", name))
+    out += [(path, "story", arg) for path, arg in story.jobs()]
+    for path in shop.pictures():
+        out.append((f"{path}.png", "shop", path))
     return out
 
 
@@ -85,8 +93,16 @@ def draw(job):
         img = gimmicks.piece(*arg)
     elif kind == "cover":
         img = scenes.COVERS[arg]()
+    elif kind == "story":
+        img = story.draw(arg)
     elif kind == "title":
         img = {"bg": scenes.title_bg, "logo": title.title_logo, "tap": title.tap_prompt}[arg]()
+    elif kind == "home":
+        img = home.pictures()[arg]()
+    elif kind == "effect":
+        img = effects.pictures()[arg]()
+    elif kind == "shop":
+        img = shop.pictures()[arg]()
     else:
         img = ui.pictures()[arg]()
     save(img.convert("RGBA"), os.path.join(ASSETS, path))

@@ -1,4 +1,4 @@
-"""Writes the master tables (assets/CsvData/*.csv), the stage boards (assets/StageData/), the
+"""Writes the master tables (assets/CsvData/*.csv, the clear rewards included), the stage boards (assets/StageData/), the
 missing localisation rows (appended to the hand-written LocalizeData.csv) and the gimmick
 descriptions (assets/Gimmick/<name>/gimmick.json)."""
 import csv
@@ -11,9 +11,10 @@ import sys
 import boards
 from content_data import (BLOCK_FIELDS, BLOCKS, DEBUG_STAGE, EVENT_FIELDS, EVENTS, G_TUTORIAL,
                           GENERATE, GENERATE_BY_KEY, GENERATE_FIELDS, GIMMICKS, ITEM_FIELDS, ITEMS,
-                          PAGE_SIZE, SLOT_FIELDS, SLOTS, STAGE_FIELDS, STAGES, TEXT_PIECES,
-                          VICTORY_FIELDS, stage_row)
+                          PAGE_SIZE, REWARD_FIELDS, SHOP, SHOP_FIELDS, SLOT_FIELDS, SLOTS, STAGE_FIELDS, STAGES,
+                          TEXT_PIECES, VICTORY_FIELDS, reward_rows, stage_row)
 from texts import LOCALIZE
+from texts_home import LOCALIZE_HOME
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CSV_DIR = os.path.join(ROOT, "assets", "CsvData")
@@ -49,8 +50,9 @@ def victory_row(stage, goals):
     return row
 
 
-def append_localize():
-    """Adds the rows of texts.LOCALIZE whose key the file lacks, at its end; returns how many."""
+def append_localize(rows=LOCALIZE + LOCALIZE_HOME):
+    """Adds the rows (texts.LOCALIZE unless given) whose key the file lacks, at its end; returns
+    how many."""
     path = os.path.join(CSV_DIR, "LocalizeData.csv")
     with open(path, encoding="utf-8", newline="") as f:
         text = f.read()
@@ -58,7 +60,7 @@ def append_localize():
     buf = io.StringIO()
     out = csv.writer(buf, lineterminator="\n", quoting=csv.QUOTE_MINIMAL)
     added = 0
-    for key, ja, en in LOCALIZE:
+    for key, ja, en in rows:
         if key not in have:
             out.writerow([key, ja.replace("\n", "\\n"), en.replace("\n", "\\n")])
             added += 1
@@ -100,10 +102,13 @@ def main():
     write_csv("BlockData", BLOCK_FIELDS, BLOCKS)
     write_csv("BlockSlotData", SLOT_FIELDS, SLOTS)
     write_csv("ItemData", ITEM_FIELDS, ITEMS)
+    write_csv("ShopData", SHOP_FIELDS, SHOP)
     write_csv("GenerateData", GENERATE_FIELDS,
               [dict(zip(GENERATE_FIELDS, g)) for g in GENERATE])
     plan = STAGES + [DEBUG_STAGE]
-    write_csv("StageData", STAGE_FIELDS, [stage_row(s, g, t, b) for s, g, t, b, _ in plan])
+    stage_rows = [stage_row(s, g, t, b) for s, g, t, b, _ in plan]
+    write_csv("StageData", STAGE_FIELDS, stage_rows)
+    write_csv("RewardData", REWARD_FIELDS, reward_rows(stage_rows))
     write_csv("VictoryData", VICTORY_FIELDS, [victory_row(s, goals) for s, _, _, _, goals in plan])
     write_csv("StageEventData", EVENT_FIELDS, [dict(zip(EVENT_FIELDS, e)) for e in EVENTS])
 

@@ -1,9 +1,9 @@
 #include "foundation/save/SaveData.h"
 
 #include <charconv>
-#include <set>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 #include "foundation/save/Crypt.h"
 #include "platform/Clock.h"
@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr const char* kInvalidKey = "invalid key!!";
+// A save is a few kilobytes; a file this large is not ours and would only cost memory and time.
+constexpr uint64_t kMaxSaveFileBytes = 4 << 20;
 
 // The maker and product settings become a file name: nothing in them may leave the folder.
 std::string FileNamePart(const std::string& setting, const std::string& value) {
@@ -82,6 +84,8 @@ SaveData::SaveDataBase::SaveDataBase() {
     if (path.empty() || path.back() != '/') path += "/";
     fileName = FileNamePart("saveMaker", eng::GameSettings().GetString("saveMaker")) + "." +
                FileNamePart("saveProduct", eng::GameSettings().GetString("saveProduct")) + ".savedata.json";
+    // A write killed halfway leaves its temporary behind; nothing else will ever read it.
+    eng::Files::RemoveStaleTemporaries(FilePath());
     Load();
 }
 
@@ -175,37 +179,51 @@ void SaveData::SaveDataBase::Load() {
         return;
     }
 
-    auto bytes = eng::Files::ReadAll(file);
-    if (!bytes) return SetAside("it cannot be read");
-    std::string_view text = *bytes;
-    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    std::string why;
+    auto bytes = eng::Files::ReadAll(file, kMaxSaveFileBytes, &why);
+    if (!bytes) return SetAside("it cannot be read: " + why);
+    if (std::string fault = ReadDocument(*bytes, saveDictionary); !fault.empty()) return SetAside(fault);
+}
 
-    auto plain = Crypt::Decrypt(std::string(text));
-    if (!plain) return SetAside("not Base64, or not whole cipher blocks");
+std::string SaveData::SaveDataBase::ReadDocument(std::string_view bytes, Dictionary& into) {
+    into.clear();
+    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    auto plain = Crypt::Decrypt(std::string(bytes));
+    if (!plain) return "not Base64, or not whole cipher blocks";
     // Zero padding of the cipher; the JSON parser would refuse it.
     std::string_view document = *plain;
     while (!document.empty() && document.back() == '\0') document.remove_suffix(1);
 
-    auto doc = eng::ParseOrderedJson(document);
-    if (!doc || !doc->is_object()) return SetAside("not the save document's JSON");
+    // The outer members' order does not matter; the plain parser stays fast however many there are.
+    auto doc = eng::ParseJson(document);
+    if (!doc || !doc->is_object()) return "not the save document's JSON";
     std::vector<std::string> keys, values;
     for (auto [member, list] : {std::pair{"keys", &keys}, std::pair{"values", &values}}) {
         auto it = doc->find(member);
         if (it == doc->end()) continue;
-        if (!IsStringArray(*it)) return SetAside(std::string("\"") + member + "\" is not a list of texts");
+        if (!IsStringArray(*it)) return std::string("\"") + member + "\" is not a list of texts";
         it->get_to(*list);
     }
 
     const size_t n = std::min(keys.size(), values.size());
-    std::set<std::string_view> seen;
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        if (!seen.insert(keys[i]).second) return SetAside("the key \"" + keys[i] + "\" is listed twice");
-    for (size_t i = 0; i < n; ++i) saveDictionary.emplace(std::move(keys[i]), std::move(values[i]));
+        if (!seen.insert(keys[i]).second) return "the key \"" + keys[i] + "\" is listed twice";
+    seen.clear();
+    // The keys are known to differ: appended in order, without the map's search per key.
+    into.reserve(n);
+    for (size_t i = 0; i < n; ++i) into.emplace_back(std::move(keys[i]), std::move(values[i]));
+    return {};
 }
 
 void SaveData::SaveDataBase::SetAside(const std::string& reason) {
     saveDictionary.clear();
     const std::filesystem::path file = FilePath();
+    if (!eng::Files::Exists(file)) {
+        Loggeer::ErrorLog("save store unreadable (" + reason + "), no file to keep; starting with an empty store");
+        return;
+    }
     std::filesystem::path aside = file;
     aside += ".corrupt-" + FileStamp();
     // Two bad files within a second keep both.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,13 @@ public:
     // destroy the only copy of the player's backend account.
     void Load();
     bool Save();
+    // The pairs of a save file's bytes (BOM, Base64 of the cipher, the document) into `into`; empty
+    // when it reads, else why it does not (then `into` holds nothing usable).
+    static std::string ReadDocument(std::string_view bytes, Dictionary& into);
+
+    // Renames the file read at the start aside as unreadable (see Load) and empties the store; for
+    // a file whose document was read but whose contents the game cannot use.
+    void SetAside(const std::string& reason);
 
     // The document Save() enciphers: compact {"keys":[...],"values":[...]}.
     std::string ToJson() const;
@@ -166,7 +174,6 @@ public:
 private:
     static void CheckKey(const std::string& key);
     std::optional<eng::OrderedJson> ReadObject(const std::string& key) const;
-    void SetAside(const std::string& reason);
 
     std::string path;
     std::string fileName;

@@ -57,6 +57,10 @@ void UserData::InitializeUserData() {
 
 void UserData::Load() {
     DataBank = SaveData::GetClass<UserDataBank>(kSaveKey);
+    if (!DataBank && SaveData::ContainsKey(kSaveKey)) {
+        // The backend id and password are in there somewhere: keep the file, never write over it.
+        SaveData::Database().SetAside("the player record is not a JSON object");
+    }
     if (!DataBank) {
         Loggeer::DebugLogTextRed("New User");
         DataBank = NewUserData();

@@ -7,16 +7,16 @@
 #include "core/World.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ModalBase.h"
 #include "foundation/ui/ShellUi.h"
-#include "input/Input.h"
 
 eng::Routine PlaceholderScene::SceneStart() { co_await eng::NextFrame(); }
 
 eng::Routine PlaceholderScene::SceneEnd() { co_await eng::NextFrame(); }
 
-void PlaceholderScene::Update() {
-    if (!isInit || tapScene == SceneName::NONE || !eng::Input::GetPointerDown()) return;
+void PlaceholderScene::OnTap() {
+    if (!isInit || tapScene == SceneName::NONE) return;
     if (SceneManager* manager = SceneManager::Instance()) manager->SetScene(tapScene, SceneName::NONE);
 }
 
@@ -27,22 +27,30 @@ constexpr float kPanelBorder = 90;
 
 struct ScreenInfo {
     SceneName name;
-    const char* templateName;
-    const char* hint;
+    // Localisation keys of the screen's name and of the line under it.
+    const char* titleKey;
+    const char* hintKey;
 };
 
-constexpr const char* kStartDialog = "PuzzleStartModal";
-
-// Names follow the real screens, so a later screen replaces its stand-in by registering again.
-constexpr std::array<ScreenInfo, 7> kScreens{{
-    {SceneName::TITLE, "TitleScene", "Tap to start"},
-    {SceneName::LOGIN, "LoginScene", "Tap to log in"},
-    {SceneName::HOME, "HomeScene", "Where to?"},
-    {SceneName::PUZZLE, "PuzzleScene", "The puzzle comes here"},
-    {SceneName::ADV, "ADVScene", "The story comes here"},
-    {SceneName::ALBUM, "AlbumScene", "The album comes here"},
-    {SceneName::SHOP, "ShopScene", "The shop comes here"},
+// Registered under the real screens' template names, so a later screen replaces its stand-in by
+// registering again.
+constexpr std::array<ScreenInfo, 8> kScreens{{
+    {SceneName::TITLE, "SCREEN_TITLE", "STANDIN_HINT_TITLE"},
+    {SceneName::LOGIN, "SCREEN_LOGIN", "STANDIN_HINT_LOGIN"},
+    {SceneName::HOME, "SCREEN_HOME", "STANDIN_HINT_HOME"},
+    {SceneName::PUZZLE, "SCREEN_PUZZLE", "STANDIN_HINT_PUZZLE"},
+    {SceneName::ADV, "SCREEN_ADV", "STANDIN_HINT_ADV"},
+    {SceneName::RANKING, "SCREEN_RANKING", "STANDIN_HINT_RANKING"},
+    {SceneName::ALBUM, "SCREEN_ALBUM", "STANDIN_HINT_ALBUM"},
+    {SceneName::SHOP, "SCREEN_SHOP", "STANDIN_HINT_SHOP"},
 }};
+
+// A screen's name as the player reads it, from the localisation table.
+std::string ScreenTitle(SceneName name) {
+    for (const ScreenInfo& info : kScreens)
+        if (info.name == name) return Localize::GetText(info.titleKey);
+    return ToString(name);
+}
 
 void GoTo(SceneName name) {
     if (SceneManager* manager = SceneManager::Instance()) manager->SetScene(name, SceneName::NONE);
@@ -58,24 +66,26 @@ void LeaveStory() {
         manager->SetScene(SceneName::HOME, SceneName::NONE);
 }
 
-// The start dialog of the next stage, when a screen has registered its template; it lies over
+// The start dialog of the next stage, when the layer above has named its template; it lies over
 // the whole screen on a canvas of its own.
 eng::Handle<ModalBase> AddStartDialog(eng::World& world, eng::Object* root) {
-    if (!eng::Templates::Has(kStartDialog)) return {};
+    const std::string& name = PlaceholderScene::homePlayDialog;
+    if (name.empty() || !eng::Templates::Has(name)) return {};
     eng::Object* canvas = ShellUi::CanvasRoot(world, root, "DialogCanvas", "UI", 30);
-    eng::Object* dialog = world.Instantiate(kStartDialog, canvas);
+    eng::Object* dialog = world.Instantiate(name, canvas);
     ModalBase* modal = dialog ? dialog->GetComponent<ModalBase>() : nullptr;
     return modal ? eng::HandleOf(modal) : eng::Handle<ModalBase>();
 }
 
 void AddHomeButtons(eng::World& world, eng::Object* panel, eng::Handle<ModalBase> startDialog) {
     // Until the home screen comes, PLAY opens the start dialog as its play button will.
-    eng::Button* play = ShellUi::TextButton(world, panel, "GoPLAY", "PLAY", {0, -110}, {600, 140}, [startDialog] {
-        if (ModalBase* modal = startDialog.Get())
-            modal->Open();
-        else
-            Loggeer::ErrorLog("HomeScene: no start dialog to open");
-    });
+    eng::Button* play = ShellUi::TextButton(world, panel, "GoPLAY", Localize::GetText("BUTTON_PLAY"), {0, -110},
+                                            {600, 140}, [startDialog] {
+                                                if (ModalBase* modal = startDialog.Get())
+                                                    modal->Open();
+                                                else
+                                                    Loggeer::ErrorLog("HomeScene: no start dialog to open");
+                                            });
     if (eng::Object* label = play->gameObject().Find("Label")) label->GetComponent<eng::Text>()->fontSize = 56;
 
     constexpr std::array<std::pair<SceneName, const char*>, 6> kTargets{{
@@ -91,13 +101,13 @@ void AddHomeButtons(eng::World& world, eng::Object* panel, eng::Handle<ModalBase
         float x = (i % 2 == 0) ? -190.f : 190.f;
         float y = 70.f + static_cast<float>(i / 2) * 130.f;
         SceneName target = kTargets[i].first;
-        ShellUi::TextButton(world, panel, std::string("Go") + kTargets[i].second, kTargets[i].second, {x, y},
+        ShellUi::TextButton(world, panel, std::string("Go") + kTargets[i].second, ScreenTitle(target), {x, y},
                             {340, 110}, [target] { GoTo(target); });
     }
 }
 
 eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInfo& info) {
-    eng::Object* root = ShellUi::CanvasRoot(world, parent, info.templateName, "Default", 0);
+    eng::Object* root = ShellUi::CanvasRoot(world, parent, SceneTemplate(info.name), "Default", 0);
     auto* scene = root->AddComponent<PlaceholderScene>();
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
 
@@ -114,20 +124,30 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
     eng::Object* p = &panel->gameObject();
 
     float titleY = home ? -370.f : -50.f;
-    eng::Text* title = ShellUi::Label(world, p, "Title", ToString(info.name), {0, titleY}, {780, 170}, 120);
+    eng::Text* title = ShellUi::Label(world, p, "Title", ScreenTitle(info.name), {0, titleY}, {780, 170}, 120);
     title->bold = true;
     scene->label = eng::HandleOf(title);
     float hintY = home ? -250.f : 85.f;
-    ShellUi::Label(world, p, "Hint", info.hint, {0, hintY}, {780, 80}, 48, ShellUi::kAccent);
+    ShellUi::Label(world, p, "Hint", Localize::GetText(info.hintKey), {0, hintY}, {780, 80}, 48, ShellUi::kAccent);
 
     switch (info.name) {
         case SceneName::TITLE: scene->tapScene = SceneName::LOGIN; break;
         case SceneName::LOGIN: scene->tapScene = SceneName::HOME; break;
         case SceneName::HOME: AddHomeButtons(world, p, AddStartDialog(world, root)); break;
-        case SceneName::ADV: ShellUi::TextButton(world, root, "Next", "NEXT", {0, 560}, {420, 130}, LeaveStory); break;
-        default:
-            ShellUi::TextButton(world, root, "GoHOME", "HOME", {0, 560}, {420, 130}, [] { GoTo(SceneName::HOME); });
+        case SceneName::ADV:
+            ShellUi::TextButton(world, root, "Next", Localize::GetText("BUTTON_NEXT"), {0, 560}, {420, 130},
+                                LeaveStory);
             break;
+        default:
+            ShellUi::TextButton(world, root, "GoHOME", ScreenTitle(SceneName::HOME), {0, 560}, {420, 130},
+                                [] { GoTo(SceneName::HOME); });
+            break;
+    }
+    if (scene->tapScene != SceneName::NONE) {
+        eng::Handle<PlaceholderScene> self = eng::HandleOf(scene);
+        ShellUi::TapArea(world, root)->onPointerDown.AddListener([self](eng::Vec2) {
+            if (PlaceholderScene* s = self.Get()) s->OnTap();
+        });
     }
     return root;
 }
@@ -136,7 +156,7 @@ eng::Object* BuildScreen(eng::World& world, eng::Object* parent, const ScreenInf
 
 void RegisterPlaceholderScenes() {
     for (const ScreenInfo& info : kScreens)
-        eng::Templates::Register(info.templateName, [info](eng::World& world, eng::Object* parent) {
+        eng::Templates::Register(SceneTemplate(info.name), [info](eng::World& world, eng::Object* parent) {
             return BuildScreen(world, parent, info);
         });
 }

@@ -9,7 +9,8 @@
 
 // Base of every screen. The scene manager creates a screen from its template, sets it up with
 // SceneStart while the cover hides it, calls Initialize once the cover has faded, and runs
-// SceneEnd before it destroys the screen.
+// SceneEnd before it destroys the screen. SceneStart and SceneEnd run as the screen's own
+// routines, awaited by the manager: they stop when the screen is destroyed.
 class SceneBase : public eng::Component {
 public:
     eng::Handle<eng::Canvas> MainCanvas;

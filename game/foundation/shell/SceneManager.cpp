@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "core/World.h"
 #include "foundation/save/SaveData.h"
@@ -11,10 +13,6 @@
 #include "foundation/support/Utils.h"
 #include "platform/Random.h"
 #include "render/Sprite.h"
-
-namespace {
-const std::string kNoTemplate;
-}  // namespace
 
 void SceneManager::Start() {
     // The fixed step already runs at Config::FRAME_RATE; there is no other rate to set.
@@ -34,22 +32,7 @@ eng::Routine SceneManager::StartUp() {
         SetScene(startSceneName, SceneName::NONE);
 }
 
-const std::string& SceneManager::TemplateOf(SceneName name) const {
-    switch (name) {
-        case SceneName::TITLE: return titleScene;
-        case SceneName::HOME: return homeScene;
-        case SceneName::PUZZLE: return pazzleScene;
-        case SceneName::ADV: return ADVScene;
-        case SceneName::RANKING: return rankingScene;
-        case SceneName::ALBUM: return albumScene;
-        case SceneName::SHOP: return shopScene;
-        case SceneName::LOGIN: return loginScene;
-        case SceneName::NONE: break;
-    }
-    return kNoTemplate;
-}
-
-void SceneManager::SetScene(SceneName next, SceneName after) { StartChange(next, after, TemplateOf(next)); }
+void SceneManager::SetScene(SceneName next, SceneName after) { StartChange(next, after, SceneTemplate(next)); }
 
 void SceneManager::SetDeveloperScene(const std::string& templateName) {
     StartChange(SceneName::NONE, SceneName::NONE, templateName);
@@ -71,7 +54,7 @@ void SceneManager::StartChange(SceneName next, SceneName after, const std::strin
     changeTemplate_ = templateName;
     currentSceneName = next;
     nextSceneName = after;
-    change_ = StartRoutine(ChangeScene());
+    NextStage(CoverIn());
     if (sceneChangeCheck) sceneChangeCheck();
     // The record in memory goes into the store first, so the file holds what this change passed.
     UserData::StoreRecord();
@@ -86,24 +69,44 @@ void SceneManager::PopupCoroutine(const std::string& text) {
     if (popupText) popupText(text);
 }
 
-eng::Routine SceneManager::ChangeScene() {
-    bool failed = false;
+namespace {
+
+// A screen's SceneEnd or SceneStart, run as the screen's own routine so that it ends with the
+// screen. A throw ends it too: logged, and noted in `failed` for the change to stop.
+eng::Routine RunScreenStep(eng::Routine step, SceneName name, std::shared_ptr<bool> failed) {
     try {
-        co_await ChangeSteps(failed);
+        co_await step;
     } catch (const std::exception& e) {
-        Loggeer::ErrorLog(std::string("screen change to ") + ToString(currentSceneName) + " failed: " + e.what());
-        failed = true;
+        Loggeer::ErrorLog(std::string("screen change to ") + ToString(name) + " failed: " + e.what());
+        *failed = true;
     } catch (...) {
-        Loggeer::ErrorLog(std::string("screen change to ") + ToString(currentSceneName) + " failed");
-        failed = true;
-    }
-    if (failed) {
-        HideOverlays();
-        isSceneLoading = false;
+        Loggeer::ErrorLog(std::string("screen change to ") + ToString(name) + " failed");
+        *failed = true;
     }
 }
 
-eng::Routine SceneManager::ChangeSteps(bool& failed) {
+}  // namespace
+
+eng::Routine SceneManager::ChangeStage(eng::Routine stage) {
+    try {
+        co_await stage;
+    } catch (const std::exception& e) {
+        Loggeer::ErrorLog(std::string("screen change to ") + ToString(currentSceneName) + " failed: " + e.what());
+        AbortChange();
+    } catch (...) {
+        Loggeer::ErrorLog(std::string("screen change to ") + ToString(currentSceneName) + " failed");
+        AbortChange();
+    }
+}
+
+void SceneManager::NextStage(eng::Routine stage) { change_ = StartRoutine(ChangeStage(std::move(stage))); }
+
+eng::RoutineHandle SceneManager::RunOnScreen(SceneBase& screen, eng::Routine step,
+                                             const std::shared_ptr<bool>& failed) {
+    return screen.StartRoutine(RunScreenStep(std::move(step), currentSceneName, failed));
+}
+
+eng::Routine SceneManager::CoverIn() {
     // Cover in: one picture, drawn at random, hides everything below.
     if (eng::CanvasGroup* fade = fadeCanvas.Get()) fade->alpha = 1;
     std::erase_if(fadeObject, [](const eng::Handle<eng::Object>& h) { return !h; });
@@ -116,35 +119,62 @@ eng::Routine SceneManager::ChangeSteps(bool& failed) {
 
     if (eng::Object* loading = NowLoadingObj.Get()) loading->SetActive(true);
 
-    if (SceneBase* old = currentScene.Get()) {
-        co_await old->SceneEnd();
-        if (SceneBase* still = currentScene.Get()) world().Destroy(&still->gameObject());
-        currentScene = {};
-        // The old screen is gone at the end of this frame; its pictures can go after that.
-        world().CallLater(0, [] { eng::ReleaseUnusedResources(); });
-        co_await eng::NextFrame();
+    SceneBase* old = currentScene.Get();
+    if (!old) {
+        Build();
+        co_return;
     }
+    auto failed = std::make_shared<bool>(false);
+    eng::RoutineHandle end = RunOnScreen(*old, old->SceneEnd(), failed);
+    NextStage(TearDown(end, failed));
+}
 
+eng::Routine SceneManager::TearDown(eng::RoutineHandle end, std::shared_ptr<bool> failed) {
+    eng::WaitRoutine ended(end);
+    co_await ended;
+    if (*failed) {
+        AbortChange();
+        co_return;
+    }
+    if (SceneBase* still = currentScene.Get()) world().Destroy(&still->gameObject());
+    currentScene = {};
+    // The old screen is gone at the end of this frame; its pictures can go after that.
+    world().CallLater(0, [] { eng::ReleaseUnusedResources(); });
+    co_await eng::NextFrame();
+    Build();
+}
+
+void SceneManager::Build() {
     eng::Object* screen = world().Instantiate(changeTemplate_, sceneRoot.Get());
     if (!screen) {
-        Loggeer::ErrorLog(std::string("screen change: the template of ") + ToString(currentSceneName) +
-                          " made no object");
-        failed = true;
-        co_return;
+        Loggeer::ErrorLog(std::string("screen change: the template of ") + changeTemplate_ + " made no object");
+        AbortChange();
+        return;
     }
     if (currentSceneName == SceneName::HOME)
         if (SoundManager* sound = SoundManager::Instance()) sound->StartBGM("bgm_01", true);
 
     currentScene = eng::HandleOf(screen->GetComponent<SceneBase>());
+    auto failed = std::make_shared<bool>(false);
+    eng::RoutineHandle start;
     if (SceneBase* scene = currentScene.Get()) {
         scene->sceneName = currentSceneName;
         if (pendingStageID_ > 0) scene->StageDataID = pendingStageID_;
         pendingStageID_ = 0;
         if (eng::Canvas* canvas = scene->MainCanvas.Get()) canvas->worldCamera = MainCamera;
         scene->SetBackGround();
-        co_await scene->SceneStart();
+        start = RunOnScreen(*scene, scene->SceneStart(), failed);
     }
+    NextStage(Reveal(start, failed));
+}
 
+eng::Routine SceneManager::Reveal(eng::RoutineHandle start, std::shared_ptr<bool> failed) {
+    eng::WaitRoutine started(start);
+    co_await started;
+    if (*failed) {
+        AbortChange();
+        co_return;
+    }
     if (eng::Object* loading = NowLoadingObj.Get()) loading->SetActive(false);
 
     // Cover out: 0.05 a frame from this frame on, 20 frames from opaque to gone.
@@ -158,7 +188,13 @@ eng::Routine SceneManager::ChangeSteps(bool& failed) {
         co_await eng::NextFrame();
     }
 
+    // A screen destroyed during its set-up is not there to initialise.
     if (SceneBase* scene = currentScene.Get()) scene->Initialize();
+    isSceneLoading = false;
+}
+
+void SceneManager::AbortChange() {
+    HideOverlays();
     isSceneLoading = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,8 @@ public:
     static constexpr double kStartUpSeconds = 2.0;
     static constexpr double kNetworkCheckSeconds = 0.05;
 
+    // The screens' templates are SceneTemplate(name) (SceneName.h), not fields of their own.
     eng::Handle<eng::Object> sceneRoot;
-    // Screen template names, one per SceneName.
-    std::string titleScene;
-    std::string pazzleScene;
-    std::string ADVScene;
-    std::string homeScene;
-    std::string rankingScene;
-    std::string albumScene;
-    std::string shopScene;
-    std::string loginScene;
     eng::Handle<ConfirmModal> confirmModal;
     // The toast text widget plugs in here; until it does, a toast shows nothing.
     std::function<void(const std::string&)> popupText;
@@ -71,15 +64,27 @@ public:
     void SetstandbyScreen(bool display);
     void PopupCoroutine(const std::string& text);
 
-    // The template registered for a screen, or "" (NONE, or a field left empty).
-    const std::string& TemplateOf(SceneName name) const;
-
     eng::Routine StartUp();
 
 private:
     void StartChange(SceneName next, SceneName after, const std::string& templateName);
-    eng::Routine ChangeScene();
-    eng::Routine ChangeSteps(bool& failed);
+    // A change runs in stages, each a routine of the manager; between them the old screen's
+    // SceneEnd and the new one's SceneStart run as routines of those screens, so they end with
+    // them. A stage is started after the screen's routine it waits for, and routines resume in
+    // start order, so it goes on in the very frame that routine ended.
+    eng::Routine ChangeStage(eng::Routine stage);
+    void NextStage(eng::Routine stage);
+    eng::RoutineHandle RunOnScreen(SceneBase& screen, eng::Routine step, const std::shared_ptr<bool>& failed);
+    // Cover in, the loading label, the old screen's tear-down started.
+    eng::Routine CoverIn();
+    // The old screen gone, a frame later the new one built.
+    eng::Routine TearDown(eng::RoutineHandle end, std::shared_ptr<bool> failed);
+    // The new screen created and its set-up started.
+    void Build();
+    // Loading label off, cover out, Initialize.
+    eng::Routine Reveal(eng::RoutineHandle start, std::shared_ptr<bool> failed);
+    // A change that cannot go on: the overlays go and the next change may come.
+    void AbortChange();
     eng::Routine NetworkWatcher();
     void HideOverlays();
 

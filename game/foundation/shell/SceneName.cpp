@@ -1,30 +1,53 @@
 #include "foundation/shell/SceneName.h"
 
 #include <array>
-#include <utility>
 
 namespace {
-constexpr std::array<std::pair<SceneName, const char*>, 9> kNames{{
-    {SceneName::NONE, "NONE"},
-    {SceneName::TITLE, "TITLE"},
-    {SceneName::HOME, "HOME"},
-    {SceneName::PUZZLE, "PUZZLE"},
-    {SceneName::ADV, "ADV"},
-    {SceneName::RANKING, "RANKING"},
-    {SceneName::ALBUM, "ALBUM"},
-    {SceneName::SHOP, "SHOP"},
-    {SceneName::LOGIN, "LOGIN"},
-}};
-}  // namespace
 
-const char* ToString(SceneName name) {
-    for (auto& [n, s] : kNames)
-        if (n == name) return s;
-    return "NONE";
+struct Screen {
+    SceneName name;
+    const char* text;
+    const char* templateName;
+};
+
+// The one place that ties a screen to its template.
+constexpr std::array<Screen, 9> kScreens{{
+    {SceneName::NONE, "NONE", ""},
+    {SceneName::TITLE, "TITLE", "TitleScene"},
+    {SceneName::HOME, "HOME", "HomeScene"},
+    {SceneName::PUZZLE, "PUZZLE", "PuzzleScene"},
+    {SceneName::ADV, "ADV", "ADVScene"},
+    {SceneName::RANKING, "RANKING", "RankingScene"},
+    {SceneName::ALBUM, "ALBUM", "AlbumScene"},
+    {SceneName::SHOP, "SHOP", "ShopScene"},
+    {SceneName::LOGIN, "LOGIN", "LoginScene"},
+}};
+
+// Developers' screens: no SceneName, so the scene manager makes them by template alone.
+constexpr std::array<Screen, 1> kDeveloperScreens{{
+    {SceneName::NONE, "STAGEVIEW", "StageViewScene"},
+}};
+
+const Screen& Find(SceneName name) {
+    for (const Screen& s : kScreens)
+        if (s.name == name) return s;
+    return kScreens[0];
 }
 
+}  // namespace
+
+const char* ToString(SceneName name) { return Find(name).text; }
+
 SceneName SceneNameFromString(const std::string& text) {
-    for (auto& [n, s] : kNames)
-        if (text == s) return n;
+    for (const Screen& s : kScreens)
+        if (text == s.text) return s.name;
     return SceneName::NONE;
+}
+
+const char* SceneTemplate(SceneName name) { return Find(name).templateName; }
+
+const char* DeveloperSceneTemplate(const std::string& name) {
+    for (const Screen& s : kDeveloperScreens)
+        if (name == s.text) return s.templateName;
+    return "";
 }

@@ -47,7 +47,8 @@ void BuildLoading(eng::World& world, eng::Object* root, SceneManager* manager) {
     eng::Image* plate = ShellUi::Framed(world, canvas, "Plate", "UI/toast", {250, 855}, {500, 110}, 54);
     eng::Object* p = &plate->gameObject();
     ShellUi::Picture(world, p, "Icon", "UI/loading_icon", {-180, 0}, {84, 84});
-    eng::Text* text = ShellUi::Label(world, p, "Label", "Now Loading", {60, -2}, {360, 80}, 44, ShellUi::kPaper);
+    eng::Text* text = ShellUi::LayoutText(
+        ShellUi::Label(world, p, "Label", "", {60, -2}, {360, 80}, 44, ShellUi::kPaper), "NOW_LOADING");
     text->align = eng::Text::Align::Left;
     text->bold = true;
     auto* loading = canvas->AddComponent<NowLoading>();
@@ -61,7 +62,8 @@ void BuildStandby(eng::World& world, eng::Object* root, SceneManager* manager) {
     ShellUi::Fill(world, canvas, "Dim", ShellUi::kDim, {0, 0}, {1080, 1920}, true);
     eng::Image* panel = ShellUi::Framed(world, canvas, "Panel", "UI/panel", {0, 0}, {620, 220}, kPanelBorder);
     ShellUi::Picture(world, &panel->gameObject(), "Icon", "UI/loading_icon", {-200, 0}, {120, 120});
-    eng::Text* text = ShellUi::Label(world, &panel->gameObject(), "Label", "Now Loading", {70, 0}, {380, 80}, 44);
+    eng::Text* text = ShellUi::LayoutText(
+        ShellUi::Label(world, &panel->gameObject(), "Label", "", {70, 0}, {380, 80}, 44), "NOW_LOADING");
     text->align = eng::Text::Align::Left;
     text->bold = true;
     canvas->AddComponent<NowLoading>()->nowLoadingText = eng::HandleOf(text);
@@ -76,10 +78,12 @@ void BuildNoNetwork(eng::World& world, eng::Object* root, SceneManager* manager)
     eng::Image* panel = ShellUi::Framed(world, canvas, "Panel", "UI/panel", {0, 0}, {820, 560}, kPanelBorder);
     eng::Object* p = &panel->gameObject();
     ShellUi::Picture(world, p, "Icon", "UI/no_network", {0, -120}, {200, 200});
-    eng::Text* title = ShellUi::Label(world, p, "Title", "通信できません", {0, 60}, {720, 90}, 56);
+    // Built before the player's language is known: both texts switch when the overlay first shows.
+    eng::Text* title =
+        ShellUi::LayoutText(ShellUi::Label(world, p, "Title", "", {0, 60}, {720, 90}, 56), "NETWORK_TITLE");
     title->bold = true;
-    ShellUi::Label(world, p, "Label", "No network connection.\nPlease check your connection.", {0, 170}, {720, 120}, 36,
-                   ShellUi::kAccent);
+    ShellUi::LayoutText(ShellUi::Label(world, p, "Label", "", {0, 170}, {720, 120}, 36, ShellUi::kAccent),
+                        "NETWORK_MESSAGE");
     auto* marker = canvas->AddComponent<StandbyScreen>();
     canvas->SetActive(false);
     manager->netWarkConnecting = eng::HandleOf(marker);
@@ -96,14 +100,6 @@ eng::Object* BuildSceneManager(eng::World& world, eng::Object* parent) {
     cameraObj->AddComponent<StaticAspect>();
 
     manager->sceneRoot = ShellUi::Node(world, root, "SceneRoot", {0, 0}, {1080, 1920})->handle();
-    manager->titleScene = "TitleScene";
-    manager->pazzleScene = "PuzzleScene";
-    manager->ADVScene = "ADVScene";
-    manager->homeScene = "HomeScene";
-    manager->rankingScene = "RankingScene";
-    manager->albumScene = "AlbumScene";
-    manager->shopScene = "ShopScene";
-    manager->loginScene = "LoginScene";
 
     if (eng::Templates::Has("ConfirmModal")) {
         if (eng::Object* modal = world.Instantiate("ConfirmModal", root))

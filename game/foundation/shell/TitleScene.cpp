@@ -7,7 +7,6 @@
 #include "foundation/shell/SceneManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/ShellUi.h"
-#include "input/Input.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 
@@ -35,7 +34,6 @@ eng::Routine TitleScene::NowLoading() {
     if (manager && manager->NowLoadingObj) manager->NowLoadingObj->SetActive(false);
     canSkip = true;
     StartRoutine(FadeTapText());
-    StartRoutine(CheckSkip());
     co_await eng::WaitSeconds(kPromptSeconds);
     if (auto* group = canvasGroup.Get()) group->gameObject().SetActive(false);
     co_await eng::WaitSeconds(kAfterPromptSeconds);
@@ -57,11 +55,8 @@ eng::Routine TitleScene::FadeTapText() {
     }
 }
 
-eng::Routine TitleScene::CheckSkip() {
-    for (;;) {
-        if (canSkip && eng::Input::GetPointerDown()) NextScene();
-        co_await eng::NextFrame();
-    }
+void TitleScene::CheckSkip() {
+    if (canSkip) NextScene();
 }
 
 void TitleNoise::OnEnable() { frames_ = 0; }
@@ -93,7 +88,7 @@ constexpr eng::Vec2 kPromptSize{720, 150};
 constexpr int kNoiseBands = 14;
 
 eng::Object* BuildTitle(eng::World& world, eng::Object* parent) {
-    eng::Object* root = ShellUi::CanvasRoot(world, parent, "TitleScene", "Default", 0);
+    eng::Object* root = ShellUi::CanvasRoot(world, parent, SceneTemplate(SceneName::TITLE), "Default", 0);
     auto* scene = root->AddComponent<TitleScene>();
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
     // The title keeps its own artwork: no stage background is put in.
@@ -110,9 +105,14 @@ eng::Object* BuildTitle(eng::World& world, eng::Object* parent) {
     noise->AddComponent<TitleNoise>();
     for (int i = 0; i < kNoiseBands; ++i)
         ShellUi::Fill(world, noise, "Band" + std::to_string(i), eng::Color::Clear(), {0, 0}, {1080, 20});
+
+    eng::Handle<TitleScene> self = eng::HandleOf(scene);
+    ShellUi::TapArea(world, root)->onPointerDown.AddListener([self](eng::Vec2) {
+        if (TitleScene* title = self.Get()) title->CheckSkip();
+    });
     return root;
 }
 
 }  // namespace
 
-void RegisterTitleScene() { eng::Templates::Register("TitleScene", BuildTitle); }
+void RegisterTitleScene() { eng::Templates::Register(SceneTemplate(SceneName::TITLE), BuildTitle); }

@@ -24,12 +24,13 @@ public:
     eng::Routine SceneEnd() override;
     void Initialize() override;
     void NextScene();
+    // A press on the title, delivered by its tap area: once taps count, it leads on.
+    void CheckSkip();
 
 private:
     eng::Routine NowLoading();
     eng::Routine PlaySound();
     eng::Routine FadeTapText();
-    eng::Routine CheckSkip();
 };
 
 // The static that flickers over the title while the opening noise plays.

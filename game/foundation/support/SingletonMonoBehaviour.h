@@ -3,6 +3,14 @@
 #include "core/Handle.h"
 #include "core/World.h"
 
+// Forgets what every singleton type has cached, so the next Instance() looks again (a new run).
+void ForgetSingletonInstances();
+
+namespace singleton_detail {
+// Each singleton type enters its cache here at its first lookup.
+void RegisterCache(void (*forget)());
+}  // namespace singleton_detail
+
 // Base of the components that exist once at a time and are reached from anywhere.
 // Instance() only finds: it never creates an object, never logs, and keeps nothing alive
 // across screens. Users that must survive a screen change keep their own object alive.
@@ -13,6 +21,8 @@ public:
         // A handle, so a component destroyed with its screen reads as gone and is looked up
         // again; a miss is not remembered, the next call looks again.
         if (!instance) {
+            static const bool registered = (singleton_detail::RegisterCache([] { instance.Reset(); }), true);
+            (void)registered;
             eng::World* world = eng::World::Current();
             instance = world ? eng::HandleOf(world->template FindFirst<T>()) : eng::Handle<T>();
         }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "foundation/save/UserData.h"
 #include "foundation/support/Loggeer.h"
@@ -25,6 +26,11 @@ const TableSchema<LocalizeData>& Schema() {
 std::optional<LocalizeDataList>& Cache() {
     static std::optional<LocalizeDataList> cache;
     return cache;
+}
+
+std::set<std::string, std::less<>>& MissedKeys() {
+    static std::set<std::string, std::less<>> missed;
+    return missed;
 }
 
 // Lookups keep the first row; a later duplicate is a content slip worth a line in the log.
@@ -59,12 +65,29 @@ const LocalizeDataList& Localize::LocalizeData() {
 
 void Localize::LoadFromCsv(std::string_view csv, const std::string& fileName) {
     Cache() = Checked(Schema().Parse(csv, fileName), fileName);
+    MissedKeys().clear();
 }
 
-void Localize::Release() { Cache().reset(); }
+void Localize::Release() {
+    Cache().reset();
+    MissedKeys().clear();
+}
 
-std::string Localize::GetText(const std::string& key) {
+std::string Localize::GetText(const std::string& key) { return GetText(key, UserData::IsJapaneseLanguage()); }
+
+std::string Localize::GetText(const std::string& key, bool japanese) {
     for (const ::LocalizeData& row : LocalizeData().localizeDataList)
-        if (row.Key == key) return WithLineBreaks(UserData::IsJapaneseLanguage() ? row.J_Text : row.E_Text);
+        if (row.Key == key) return WithLineBreaks(japanese ? row.J_Text : row.E_Text);
+    // Once per key: a screen asks for its texts every time it is built.
+    if (!key.empty() && MissedKeys().insert(key).second)
+        Loggeer::ErrorLog(std::string(kResourcePath) + ": no row for the key \"" + key + "\"; the text stays empty");
     return "";
+}
+
+std::string Localize::Format(const std::string& key, const std::string& value) {
+    static constexpr std::string_view kSlot = "{0}";
+    std::string text = GetText(key);
+    for (size_t at = text.find(kSlot); at != std::string::npos; at = text.find(kSlot, at + value.size()))
+        text.replace(at, kSlot.size(), value);
+    return text;
 }

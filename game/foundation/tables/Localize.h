@@ -24,8 +24,12 @@ public:
     // The loaded table.
     static const LocalizeDataList& LocalizeData();
     // J_Text in Japanese, else E_Text, with every '\' 'n' pair made a line break; "" for an
-    // unknown key.
+    // unknown key, which is logged once.
     static std::string GetText(const std::string& key);
+    // The same in the language asked for, whatever the player's.
+    static std::string GetText(const std::string& key, bool japanese);
+    // GetText with every "{0}" in the text replaced by `value` (a number, a name).
+    static std::string Format(const std::string& key, const std::string& value);
 
     static void LoadFromCsv(std::string_view csv, const std::string& fileName = "LocalizeData.csv");
     static void Release();

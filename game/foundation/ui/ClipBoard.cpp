@@ -3,9 +3,8 @@
 #include "core/World.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
-#include "foundation/support/Utils.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ShellUi.h"
-#include "foundation/ui/TextLanguage.h"
 #include "platform/Device.h"
 
 void ClipBoard::Start() {
@@ -23,8 +22,7 @@ void ClipBoard::Copy() {
     eng::Text* value = parameterText.Get();
     if (!value) return;
     eng::CurrentDevice().SetClipboard(value->text);
-    if (SceneManager* manager = SceneManager::Instance())
-        manager->PopupCoroutine(Utils::IsJapaneseLanguage() ? kCopiedJapanese : kCopiedEnglish);
+    if (SceneManager* manager = SceneManager::Instance()) manager->PopupCoroutine(Localize::GetText(kCopiedKey));
 }
 
 namespace {
@@ -40,15 +38,10 @@ eng::Object* BuildClipBoard(eng::World& world, eng::Object* parent) {
     eng::Text* value = ShellUi::Label(world, root, "parameterText", "", {20, 0}, {340, 90}, 40, ShellUi::kAccent);
     value->bold = true;
     eng::Button* copy =
-        ShellUi::TextButton(world, root, "CopyButton", "コピー", {kSize.x / 2 - kButtonSize.x / 2, 0}, kButtonSize, {});
+        ShellUi::TextButton(world, root, "CopyButton", "", {kSize.x / 2 - kButtonSize.x / 2, 0}, kButtonSize, {});
     // Built before the language is chosen at start-up; the caption switches when first shown.
     if (eng::Object* caption = copy->gameObject().Find("Label"))
-        if (auto* label = caption->GetComponent<eng::Text>()) {
-            auto* english = caption->AddComponent<TextLanguage>();
-            english->text = eng::HandleOf(label);
-            english->englishText = "Copy";
-            english->englishFontSize = label->fontSize;
-        }
+        if (auto* label = caption->GetComponent<eng::Text>()) ShellUi::LayoutText(label, "COPY_BUTTON");
     clip->parameterNameText = eng::HandleOf(name);
     clip->parameterText = eng::HandleOf(value);
     clip->copyButton = eng::HandleOf(copy);

@@ -10,8 +10,8 @@
 // says so in a toast.
 class ClipBoard : public eng::Component {
 public:
-    static constexpr const char* kCopiedJapanese = "クリップボードにコピーしました";
-    static constexpr const char* kCopiedEnglish = "copy to the clipboard";
+    // The toast's text in the localisation table.
+    static constexpr const char* kCopiedKey = "COPIED_TOAST";
 
     // What is copied (a caption) and the value that is copied.
     eng::Handle<eng::Text> parameterNameText;

@@ -67,14 +67,17 @@ constexpr float kButtonY = 210;
 constexpr float kButtonX = 200;
 
 eng::Button* AnswerButton(eng::World& world, eng::Object* panel, const std::string& name, const std::string& sprite,
-                          const std::string& caption, float x, eng::Color fallback) {
+                          const std::string& captionKey, float x, eng::Color fallback) {
     eng::Image* face = ShellUi::Picture(world, panel, name, sprite, {x, kButtonY}, kButtonSize, true);
     face->sliced = true;
     // Until the picture exists the button is still a visible, readable block.
     if (!face->sprite) face->color = fallback;
     auto* button = face->gameObject().AddComponent<eng::Button>();
-    eng::Text* label = ShellUi::Label(world, &face->gameObject(), "Label", caption, {0, -4},
-                                      {kButtonSize.x - 40, kButtonSize.y - 20}, 50, ShellUi::kPaper);
+    // Built at start-up, before the player's language is known.
+    eng::Text* label =
+        ShellUi::LayoutText(ShellUi::Label(world, &face->gameObject(), "Label", "", {0, -4},
+                                           {kButtonSize.x - 40, kButtonSize.y - 20}, 50, ShellUi::kPaper),
+                            captionKey);
     label->bold = true;
     label->outlineColor = eng::Color::Rgb(0x2b2540, 0.6f);
     return button;
@@ -114,8 +117,9 @@ eng::Object* BuildConfirmModal(eng::World& world, eng::Object* parent) {
     modal->clipBoard = copy->handle();
 
     modal->yesButton =
-        eng::HandleOf(AnswerButton(world, p, "YesButton", "UI/button_yes", "Yes", -kButtonX, ShellUi::kAccent));
-    modal->noButton = eng::HandleOf(AnswerButton(world, p, "NoButton", "UI/button_no", "No", kButtonX, ShellUi::kInk));
+        eng::HandleOf(AnswerButton(world, p, "YesButton", "UI/button_yes", "CONFIRM_YES", -kButtonX, ShellUi::kAccent));
+    modal->noButton =
+        eng::HandleOf(AnswerButton(world, p, "NoButton", "UI/button_no", "CONFIRM_NO", kButtonX, ShellUi::kInk));
     return root;
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/Time.h"
+#include "foundation/tables/Localize.h"
+#include "foundation/ui/TextLanguage.h"
 #include "render/Sprite.h"
 
 namespace ShellUi {
@@ -62,6 +64,20 @@ eng::Text* Label(eng::World& world, eng::Object* parent, const std::string& name
     label->fontSize = fontSize;
     label->color = color;
     return label;
+}
+
+eng::Text* LayoutText(eng::Text* label, const std::string& key) {
+    label->text = Localize::GetText(key, true);
+    auto* english = label->gameObject().AddComponent<TextLanguage>();
+    english->text = eng::HandleOf(label);
+    english->englishText = Localize::GetText(key, false);
+    english->englishFontSize = label->fontSize;
+    return label;
+}
+
+eng::PointerArea* TapArea(eng::World& world, eng::Object* parent) {
+    return Node(world, parent, "TapArea", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight})
+        ->AddComponent<eng::PointerArea>();
 }
 
 eng::Button* TextButton(eng::World& world, eng::Object* parent, const std::string& name, const std::string& caption,

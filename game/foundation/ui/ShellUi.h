@@ -9,6 +9,7 @@
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
+#include "ui/PointerArea.h"
 #include "ui/Text.h"
 
 // Small builders for the shell's templates. Positions are canvas units relative to the
@@ -37,6 +38,13 @@ eng::Image* Fill(eng::World& world, eng::Object* parent, const std::string& name
                  eng::Vec2 size, bool raycast = false);
 eng::Text* Label(eng::World& world, eng::Object* parent, const std::string& name, const std::string& text,
                  eng::Vec2 pos, eng::Vec2 size, int fontSize, eng::Color color = kInk);
+// Gives a label built before the player's language is known (the shell's overlays and dialogs)
+// the text of a localisation key: Japanese in the layout, the English put in by a TextLanguage
+// when the label first shows. Returns the label.
+eng::Text* LayoutText(eng::Text* label, const std::string& key);
+// A full-screen target that draws nothing, for a screen that a tap anywhere leads on. Add it last:
+// it lies over the screen's own pictures and texts and under every dialog and overlay above.
+eng::PointerArea* TapArea(eng::World& world, eng::Object* parent);
 // A panel-picture button with a centred caption.
 eng::Button* TextButton(eng::World& world, eng::Object* parent, const std::string& name, const std::string& caption,
                         eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick);

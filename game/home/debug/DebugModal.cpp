@@ -13,6 +13,7 @@
 #include "foundation/support/Config.h"
 #include "foundation/support/HttpService.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "home/ranking/RankingMessages.h"
 
 namespace {
@@ -55,7 +56,8 @@ void DebugModal::ButtonSetting() {
 }
 
 std::string DebugModal::FallSideLabel() {
-    return std::string("FallSide ") + (Config::BLOCK_FALL_SIDE ? "True" : "False");
+    // The words stay as they stand in both languages; the table holds them like every shown text.
+    return Localize::GetText(Config::BLOCK_FALL_SIDE ? "DEBUG_FALL_SIDE_TRUE" : "DEBUG_FALL_SIDE_FALSE");
 }
 
 void DebugModal::UpdateFallLabel() {

@@ -8,6 +8,7 @@
 #include "foundation/support/Loggeer.h"
 #include "puzzle/board/BlockInfo.h"
 #include "puzzle/board/BlockSlot.h"
+#include "puzzle/board/BossBoard.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
@@ -123,8 +124,7 @@ void BlockBase::SetBlockData(int _blockID, bool /*_isDown*/) {
         }
     }
     gameObject().SetName(blockData.blockName);
-    if (IsBossBlock())
-        if (PuzzleMain* main = PuzzleMain::Instance()) main->hooks.SetBossBlockData(this);
+    if (IsBossBlock()) BossBoard::SetBossBlockData(this);
     if (blockData.breakType == BreakType::Tap) StartRoutine(TapBlockAnim());
 }
 
@@ -151,15 +151,41 @@ void BlockBase::DropMotionOrders() {
     fall_.active = false;
 }
 
+void BlockBase::PlaySE(const std::string& name) const {
+    if (PuzzleMain* main = puzzleMain.Get())
+        main->PlaySE(name);
+    else
+        PuzzleEffectController::PlaySE(name);
+}
+
+TemplateRef BlockBase::FindBreakEffect(const std::string& name) const {
+    PuzzleMain* main = puzzleMain.Get();
+    return main ? main->FindBreakEffect(name) : PuzzleEffectController::FindBreakEffect(name);
+}
+
+bool BlockBase::IsInstant() const {
+    PuzzleMain* main = puzzleMain.Get();
+    return main && main->instant;
+}
+
 void BlockBase::AddOrderSwap(eng::Vec2 pos) {
     if (deleting_) return;
     DropMotionOrders();
+    if (IsInstant()) {
+        SetPos(pos);
+        return;
+    }
     orders.push_back({OrderType::Swap, pos, 0});
 }
 
 void BlockBase::AddOrderFall(eng::Vec2 pos) {
     if (deleting_) return;
     DropMotionOrders();
+    if (IsInstant()) {
+        SetPos(pos);
+        SetColor(pos.y < PuzzleLayout::kHiddenFromY ? eng::Color::White() : eng::Color::Clear());
+        return;
+    }
     orders.push_back({OrderType::Fall, pos, 0});
     DoFall();
 }
@@ -273,17 +299,15 @@ void BlockBase::BlockDownGrade() { SetBlockData(blockData.downGradeID, true); }
 
 bool BlockBase::AddOrderDelete(bool callChunk) {
     int r = CheckBreakBlock();
-    PuzzleMain* main = PuzzleMain::Instance();
     if (r >= 0) {
         // After a down-grade these are the new row's names.
-        PuzzleEffectController::PlaySE(blockData.damageSEName);
-        StartRoutine(CreateEffect(PuzzleEffectController::FindBreakEffect(blockData.damageEffectName),
-                                  ElementColor(blockData.elementType)));
+        PlaySE(blockData.damageSEName);
+        StartRoutine(CreateEffect(FindBreakEffect(blockData.damageEffectName), ElementColor(blockData.elementType)));
         if (r == 0) StartRoutine(BossDamageAction());
-        if (IsBossBlock() && main) main->hooks.BossHit(this, r, callChunk);
+        if (IsBossBlock()) BossBoard::BossHit(this, r, callChunk);
         return false;
     }
-    if (IsBossBlock() && main) main->hooks.BossHit(this, r, callChunk);
+    if (IsBossBlock()) BossBoard::BossHit(this, r, callChunk);
     // Destroyed while still moving (a tap during a swap-back): the motion is dropped where the
     // block stands, so no block is ever left on the board with no hit points.
     DropMotionOrders();
@@ -300,12 +324,12 @@ void BlockBase::DoDelete() {
     parentSlot.Reset();
     if (eng::Image* image = blockImage.Get()) image->SetEnabled(false);
     StopAllRoutines();
-    PuzzleEffectController::PlaySE(blockData.breakSEName);
+    PlaySE(blockData.breakSEName);
     StartRoutine(DeleteProcess());
 }
 
 eng::Routine BlockBase::DeleteProcess() {
-    TemplateRef effect = PuzzleEffectController::FindBreakEffect(blockData.breakEffectName);
+    TemplateRef effect = FindBreakEffect(blockData.breakEffectName);
     if (effect.IsSet())
         co_await CreateEffect(effect, ElementColor(blockData.elementType));
     else
@@ -422,7 +446,10 @@ eng::Routine BlockBase::DeleteSpiral(BlockBase* center, Direction direction) {
         SetPos(p);
     }
     float a = 0;
-    for (int step = 1;; ++step) {
+    // An instant board completes the spiral at the next frame, after the swipe's own frame.
+    const bool instant = IsInstant();
+    if (instant) co_await eng::NextFrame();
+    for (int step = instant ? 29 : 1;; ++step) {
         BlockBase* me = self.Get();
         BlockBase* c = centre.Get();
         if (!me || !c) co_return;
@@ -451,9 +478,9 @@ eng::Routine BlockBase::DeleteSpiral(BlockBase* center, Direction direction) {
 }
 
 void BlockBase::Launch() {
-    if (PuzzleMain* main = PuzzleMain::Instance()) main->hooks.Launch(this);
+    if (PuzzleMain* main = puzzleMain.Get()) main->ui.Launch(this);
 }
 
 void BlockBase::LaunchDarma() {
-    if (PuzzleMain* main = PuzzleMain::Instance()) main->hooks.LaunchDarma(this);
+    if (PuzzleMain* main = puzzleMain.Get()) main->ui.LaunchDarma(this);
 }

@@ -17,6 +17,7 @@
 #include "ui/Image.h"
 
 class BlockSlot;
+class PuzzleMain;
 
 // One piece on the board: a pooled object that shows one row of the block table, counts its hit
 // points and plays its queue of movement orders frame by frame. The engine (PuzzleMain) decides;
@@ -46,6 +47,8 @@ public:
     // The boss part of a boss cell; the boss blocks fill it in.
     eng::Handle<eng::Component> bossBlock;
     eng::Handle<BlockSlot> parentSlot;
+    // The board that placed it (its rules hear of hits on bosses and of launches).
+    eng::Handle<PuzzleMain> puzzleMain;
     // Called when DeleteSpiral ends (the combination's completion).
     std::function<void()> WaitCombine;
 
@@ -83,6 +86,11 @@ public:
     void SetColor(eng::Color color);
 
     bool IsLeftOrder() const { return !orders.empty(); }
+    // Its board completes motion at once (headless play).
+    bool IsInstant() const;
+    // Its board's sounds and break effects (none when nothing shows the board).
+    void PlaySE(const std::string& name) const;
+    TemplateRef FindBreakEffect(const std::string& name) const;
     // A new swap or fall replaces a pending swap or fall and starts from where the block stands.
     void AddOrderSwap(eng::Vec2 pos);
     void AddOrderFall(eng::Vec2 pos);

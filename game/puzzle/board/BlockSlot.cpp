@@ -6,11 +6,10 @@
 #include "core/Log.h"
 #include "core/World.h"
 #include "puzzle/board/BlockBase.h"
+#include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
 #include "render/Particles.h"
 #include "render/Sprite.h"
-
-BlockBase* BlockSlot::GetBlock() const { return block.Get(); }
 
 void BlockSlot::SetSlotData(int id) {
     if (id <= 0) {
@@ -32,7 +31,8 @@ void BlockSlot::SetSlotData(int id) {
 
 void BlockSlot::DeleteSlot() {
     if (!slotData_) return;
-    if (world().activeSceneName() != kEditorSceneName) {
+    PuzzleMain* main = puzzleMain.Get();
+    if (world().activeSceneName() != kEditorSceneName && (!main || main->shown)) {
         StartRoutine(CreateEffect(PuzzleEffectController::FindBreakEffect(slotData_->breakEffectName)));
         PuzzleEffectController::PlaySE(slotData_->breakSEName);
     }

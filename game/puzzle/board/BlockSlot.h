@@ -11,6 +11,7 @@
 #include "ui/Image.h"
 
 class BlockBase;
+class PuzzleMain;
 
 // One board cell: its place, the block standing in it, whether it spawns new blocks, and an
 // optional cell state (a row of the cell-state table) that limits what the block on it may do.
@@ -26,6 +27,8 @@ public:
     int fieldX = 0;
     int fieldY = 0;
     eng::Handle<BlockBase> block;
+    // The board it belongs to (its effects and sounds are the board's).
+    eng::Handle<PuzzleMain> puzzleMain;
     bool isBlockCreate = false;
     int makedBlockNum = 0;
 
@@ -33,7 +36,7 @@ public:
     const BlockSlotData* slotData() const { return slotData_ ? &*slotData_ : nullptr; }
     // The state's id, or -1 for a normal cell.
     int SlotID() const { return slotData_ ? slotData_->id : -1; }
-    BlockBase* GetBlock() const;
+    BlockBase* GetBlock() const { return block.Get(); }
 
     // id <= 0 clears the state. An id without a row is logged and the cell keeps what it had.
     void SetSlotData(int id);

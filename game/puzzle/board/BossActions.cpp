@@ -1,7 +1,6 @@
 #include "puzzle/board/BossActions.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "core/World.h"
@@ -60,34 +59,25 @@ void MoveBoss(PuzzleMain& main, BossBlock* part, Direction d) {
     for (const Cell& c : cells) main.SetBlockPosition(c.block, c.x + StepX(d), c.y + StepY(d), true);
 }
 
-// The dispatcher may fire a boss's effect from any of its cells, several in one step: a boss
-// acts once per step, from its anchor, and never once it is destroyed.
-struct FiredThisFrame {
-    uint64_t frame = 0;
-    std::vector<BlockRef> anchors;
-};
+}  // namespace
 
-void FireFromEffect(const eng::Handle<PuzzleMain>& h, FiredThisFrame& fired, BlockBase* cell) {
-    PuzzleMain* main = h.Get();
-    if (!main) return;
-    BlockBase* anchor = BossBoard::AnchorOf(*main, cell);
+void BossActions::FireFromEffect(PuzzleMain& main, Fired& fired, BlockBase* cell) {
+    BlockBase* anchor = BossBoard::AnchorOf(main, cell);
     if (!anchor || anchor->blockHitPoint <= 0 || anchor->IsDeleting()) return;
-    uint64_t frame = main->world().frameCount();
+    uint64_t frame = main.world().frameCount();
     if (fired.frame != frame) fired = {frame, {}};
     if (std::any_of(fired.anchors.begin(), fired.anchors.end(), [anchor](const BlockRef& r) { return r == anchor; }))
         return;
     fired.anchors.emplace_back(anchor);
-    // Not waited for, and no shake first.
+    eng::Handle<PuzzleMain> h = main.HandleAs<PuzzleMain>();
     switch (anchor->GetBlockEffect()) {
         case BlockEffect::BossMoveH:
-        case BlockEffect::BossMoveHV: main->StartRoutine(BossActions::EffectBossMove(h, BlockRef(anchor))); break;
-        case BlockEffect::BossWarp: main->StartRoutine(BossActions::EffectBossWarp(h, BlockRef(anchor))); break;
-        case BlockEffect::BossCreateBlock: main->StartRoutine(BossActions::EffectBossCreateBlock(h)); break;
+        case BlockEffect::BossMoveHV: main.StartRoutine(EffectBossMove(h, BlockRef(anchor))); break;
+        case BlockEffect::BossWarp: main.StartRoutine(EffectBossWarp(h, BlockRef(anchor))); break;
+        case BlockEffect::BossCreateBlock: main.StartRoutine(EffectBossCreateBlock(h)); break;
         default: break;
     }
 }
-
-}  // namespace
 
 bool BossActions::IsBossMoveBlock(const PuzzleMain& main, int x, int y) {
     BlockSlot* cell = main.SlotAt(x, y);
@@ -108,7 +98,7 @@ eng::Routine BossActions::ApplyBossEffect(eng::Handle<PuzzleMain> h) {
             continue;
         BlockEffect effect = b->GetBlockEffect();
         co_await part->BossActionAnim(true);
-        co_await eng::WaitSeconds(kActionPause);
+        co_await BoardWait{kActionPause, h && h->instant};
         switch (effect) {
             case BlockEffect::BossMoveH:
             case BlockEffect::BossMoveHV: co_await EffectBossMove(h, ref); break;
@@ -116,7 +106,7 @@ eng::Routine BossActions::ApplyBossEffect(eng::Handle<PuzzleMain> h) {
             case BlockEffect::BossCreateBlock: co_await EffectBossCreateBlock(h); break;
             default: break;
         }
-        co_await eng::WaitSeconds(kActionPause);
+        co_await BoardWait{kActionPause, h && h->instant};
     }
     if (PuzzleMain* m = h.Get()) m->needBossEffect = false;
 }
@@ -187,29 +177,9 @@ eng::Routine BossActions::EffectBossCreateBlock(eng::Handle<PuzzleMain> h) {
             eng::GameRng().ShuffleByKeys(candidates);
             auto [x, y] = candidates.front();
             if (BlockBase* nb = main->CreateBlockInSlot(id, x, y))
-                nb->StartRoutine(nb->CreateEffect(
-                    PuzzleEffectController::FindBreakEffect(PuzzleEffectController::kCombineEffectName),
-                    eng::Color::White()));
+                nb->StartRoutine(nb->CreateEffect(main->FindBreakEffect(PuzzleEffectController::kCombineEffectName),
+                                                  eng::Color::White()));
         }
     }
     co_await eng::NextFrame();
-}
-
-void BossActions::Install(PuzzleMain& main) {
-    eng::Handle<PuzzleMain> h = eng::HandleOf(&main);
-    main.hooks.applyBossEffect = [h] {
-        PuzzleMain* m = h.Get();
-        if (!m) return;
-        eng::RoutineHandle run = m->StartRoutine(ApplyBossEffect(h));
-        if (!run.IsRunning() && m->needBossEffect) {
-            // Could not start (an inactive board): the engine must not wait for it for ever.
-            Loggeer::ErrorLog("ApplyBossEffect: could not run; the bosses do not act");
-            m->needBossEffect = false;
-        }
-    };
-    auto fired = std::make_shared<FiredThisFrame>();
-    auto fire = [h, fired](BlockBase* b) { FireFromEffect(h, *fired, b); };
-    main.hooks.effectBossMove = fire;
-    main.hooks.effectBossWarp = fire;
-    main.hooks.effectBossCreateBlock = fire;
 }

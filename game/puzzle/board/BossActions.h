@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "core/Handle.h"
 #include "core/Routine.h"
 #include "puzzle/board/BlockBase.h"
@@ -18,6 +21,13 @@ public:
     // A cell a boss may take: empty, or a block below id 10 on a cell without a state.
     static bool IsBossMoveBlock(const PuzzleMain& main, int x, int y);
 
-    // Fills applyBossEffect and the boss slots of the block-effect dispatcher.
-    static void Install(PuzzleMain& main);
+    // The bosses the dispatcher has fired in the current frame.
+    struct Fired {
+        uint64_t frame = 0;
+        std::vector<BlockRef> anchors;
+    };
+    // The dispatcher may fire a boss's effect from any of its cells, several in one step: a boss
+    // acts once per step, from its anchor, and never once it is destroyed. Not waited for, and
+    // no shake first.
+    static void FireFromEffect(PuzzleMain& main, Fired& fired, BlockBase* cell);
 };

@@ -151,7 +151,8 @@ void BossBlock::SetBigBlockImage(bool cut) {
 
 void BossBlock::CreateBossUI() {
     BlockBase* block = parent.Get();
-    if (!block || bossUI) return;
+    // The badge belongs to the boss's picture: a block drawn by nothing (headless) has none.
+    if (!block || bossUI || !block->blockImage) return;
     const auto& except = exceptionIDList;
     if (std::find(except.begin(), except.end(), block->GetBlockID()) != except.end()) return;
     // The badge goes on the cell that comes first by column descending, then row ascending.
@@ -190,7 +191,8 @@ eng::Routine BossBlock::BossActionAnim(bool _first) {
                 if (block) block->StartRoutine(body->BossActionAnim(false));
             }
     eng::Image* image = block ? block->blockImage.Get() : nullptr;
-    if (!image) co_return;
+    // Nothing to shake, or an instant board: the marks are cleared, the shake is not waited for.
+    if (!image || block->IsInstant()) co_return;
     eng::Handle<eng::Object> picture = image->gameObject().handle();
     const eng::Vec2 home = picture->transform.position;
     eng::Vec2 from = home;

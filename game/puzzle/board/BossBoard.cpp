@@ -14,7 +14,7 @@
 namespace {
 
 void PlayDamage(BlockBase* b) {
-    b->StartRoutine(b->CreateEffect(PuzzleEffectController::FindBreakEffect(b->blockData.damageEffectName),
+    b->StartRoutine(b->CreateEffect(b->FindBreakEffect(b->blockData.damageEffectName),
                                     BlockBase::ElementColor(b->GetElementType())));
 }
 
@@ -167,22 +167,4 @@ void BossBoard::BossFall(PuzzleMain& main, BlockBase* block, int y) {
         int cx = b->GetSlot()->fieldX;
         if (!main.BlockAt(cx, y)) main.SetBlockPosition(b, cx, y, false);
     }
-}
-
-void InstallBossBlocks(PuzzleMain& main) {
-    RegisterBossBlockHP();
-    PuzzleMain* m = &main;
-    eng::Handle<PuzzleMain> h = eng::HandleOf(m);
-    main.hooks.setBigBlockChunk = [h] {
-        if (PuzzleMain* p = h.Get()) BossBoard::SetBigBlockChunk(*p);
-    };
-    main.hooks.createChunkFormation = BossBoard::CreateChunkFormation;
-    main.hooks.setBossBlockData = BossBoard::SetBossBlockData;
-    main.hooks.bossHit = BossBoard::BossHit;
-    main.hooks.getBossBody = BossBoard::GetBossBody;
-    main.hooks.isBossDamaged = BossBoard::IsBossDamaged;
-    main.hooks.bossFall = [h](BlockBase* b, int /*x*/, int y) {
-        if (PuzzleMain* p = h.Get()) BossBoard::BossFall(*p, b, y);
-    };
-    BossActions::Install(main);
 }

@@ -6,7 +6,6 @@
 class PuzzleMain;
 
 // The bosses on the board: formed from the start board, hit together, falling row by row.
-// The puzzle engine reaches these through its hooks (InstallBossBlocks).
 class BossBoard {
 public:
     // Groups the boss cells of the start board into bosses and fills bossList with each boss's
@@ -24,7 +23,3 @@ public:
     // The bossList entry of the boss `block` belongs to, or null (a destroyed or unknown boss).
     static BlockBase* AnchorOf(const PuzzleMain& main, BlockBase* block);
 };
-
-// Fills the boss slots of the engine's hooks (forming, hits, fall, actions) and registers the
-// badge template.
-void InstallBossBlocks(PuzzleMain& main);

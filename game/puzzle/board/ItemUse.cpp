@@ -4,7 +4,6 @@
 #include "foundation/support/Loggeer.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/board/PuzzleTsumi.h"
-#include "puzzle/screen/ItemController.h"
 
 namespace {
 
@@ -16,36 +15,60 @@ eng::Routine BackToReady(eng::Handle<PuzzleMain> main) {
         m->ChangePuzzleState(PuzzleState::READY);
 }
 
-void Decline(PuzzleMain& main, ItemController& ctrl, const char* why) {
+void Decline(PuzzleMain& main, const ItemProvider* provider, const char* why) {
     Loggeer::DebugLog(std::string("item tap ignored: ") + why);
-    if (!ctrl.IsItemUsing()) ctrl.StartRoutine(BackToReady(main.HandleAs<PuzzleMain>()));
+    if (!provider || !provider->IsItemUsing()) main.StartRoutine(BackToReady(main.HandleAs<PuzzleMain>()));
 }
 
 }  // namespace
 
-void ItemUse::Begin(PuzzleMain& main, ItemController& ctrl, BlockBase* tappedBlock, BlockSlot* tappedCell) {
-    if (!main.CheckPuzzleState(PuzzleState::ITEM) || ctrl.IsItemUsing()) return;
+const char* ItemUse::GetItemNamespaceName(ItemState state) {
+    switch (state) {
+        case ItemState::Item1: return "hammer";
+        case ItemState::Item2: return "magatama";
+        case ItemState::Item3: return "jyuzu";
+        case ItemState::Item4: return "omamori";
+        default: return "";
+    }
+}
+
+double ItemUse::GetItemWait(ItemState state) {
+    switch (state) {
+        case ItemState::Item1: return kHammerWait;
+        case ItemState::Item2: return kMagatamaWait;
+        case ItemState::Item3: return kJyuzuWait;
+        case ItemState::Item4: return kOmamoriWait;
+        default: return kDefaultWait;
+    }
+}
+
+void ItemUse::Begin(PuzzleMain& main, ItemProvider* provider, BlockBase* tappedBlock, BlockSlot* tappedCell) {
+    if (!main.CheckPuzzleState(PuzzleState::ITEM)) return;
+    if (!provider) {
+        Decline(main, nullptr, "no items on this board");
+        return;
+    }
+    if (provider->IsItemUsing()) return;
     BlockSlot* target = tappedBlock ? tappedBlock->GetSlot() : tappedCell;
-    if (ctrl.itemState == ItemState::None || !target) {
-        Decline(main, ctrl, ctrl.itemState == ItemState::None ? "no item selected" : "no cell");
+    ItemState item = provider->SelectedItem();
+    if (item == ItemState::None || !target) {
+        Decline(main, provider, item == ItemState::None ? "no item selected" : "no cell");
         return;
     }
     ItemUse use;
-    use.item = ctrl.itemState;
+    use.item = item;
     use.blockTapped = tappedBlock != nullptr;
     use.block = BlockRef(tappedBlock);
     use.cell = eng::HandleOf(target);
     eng::Handle<PuzzleMain> m = main.HandleAs<PuzzleMain>();
-    eng::Handle<ItemController> c = ctrl.HandleAs<ItemController>();
-    ctrl.exitItemEffect = [m, c, use] {
+    provider->StartUse(use, target, [m, use] {
         PuzzleMain* pm = m.Get();
-        ItemController* pc = c.Get();
-        if (pm && pc) use.Exit(*pm, *pc);
-    };
-    ctrl.StartRoutine(ctrl.ApplyItemEffect(target));
+        ItemProvider* p = pm ? pm->itemProvider() : nullptr;
+        if (pm && p) use.Exit(*pm, *p);
+    });
 }
 
-void ItemUse::Exit(PuzzleMain& main, ItemController& ctrl) const {
+void ItemUse::Exit(PuzzleMain& main, ItemProvider& provider) const {
     PuzzleState next = nextState;
     BlockSlot* target = cell.Get();
     switch (item) {
@@ -55,7 +78,7 @@ void ItemUse::Exit(PuzzleMain& main, ItemController& ctrl) const {
                 BlockSlot* at = b ? b->GetSlot() : nullptr;
                 if (!b || !at || !b->IsPlayable()) {
                     // The block left the board while the effect played: the item stays spent.
-                    ctrl.ItemCancel();
+                    provider.ItemCancel();
                     main.ChangePuzzleState(PuzzleState::READY);
                     return;
                 }
@@ -76,7 +99,7 @@ void ItemUse::Exit(PuzzleMain& main, ItemController& ctrl) const {
         case ItemState::Item2: main.BreakVertical(nullptr, target); break;
         case ItemState::Item3: main.BreakHorizontal(nullptr, target); break;
         case ItemState::Item4:
-            PuzzleTsumi(main).BlockShuffle();
+            main.tsumi.BlockShuffle();
             next = PuzzleState::FALL;
             break;
         default: break;
@@ -85,15 +108,4 @@ void ItemUse::Exit(PuzzleMain& main, ItemController& ctrl) const {
     // An item costs no turn.
     main.turnStop = true;
     main.ChangePuzzleState(next);
-}
-
-void InstallItemController(PuzzleMain& main, ItemController& ctrl) {
-    ctrl.puzzleMain = main.HandleAs<PuzzleMain>();
-    eng::Handle<PuzzleMain> m = main.HandleAs<PuzzleMain>();
-    eng::Handle<ItemController> c = ctrl.HandleAs<ItemController>();
-    main.hooks.applyItemEffect = [m, c](BlockBase* block, BlockSlot* slot) {
-        PuzzleMain* pm = m.Get();
-        ItemController* pc = c.Get();
-        if (pm && pc) ItemUse::Begin(*pm, *pc, block, slot);
-    };
 }

@@ -12,8 +12,6 @@
 #include "puzzle/board/BlockInfo.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
-#include "puzzle/screen/PuzzleScene.h"
-#include "puzzle/screen/PuzzleSceneUI.h"
 
 namespace {
 
@@ -48,8 +46,8 @@ BlockBase* PuzzleBonusBlocks::PlaceBlock(PuzzleMain& main, int id, int x, int y)
                           std::to_string(x) + "," + std::to_string(y));
         return nullptr;
     }
-    b->StartRoutine(b->CreateEffect(PuzzleEffectController::FindBreakEffect(PuzzleEffectController::kCombineEffectName),
-                                    eng::Color::White()));
+    b->StartRoutine(
+        b->CreateEffect(main.FindBreakEffect(PuzzleEffectController::kCombineEffectName), eng::Color::White()));
     // On the engine, as the other slot-ins: the picture comes back to the block at the end.
     main.StartRoutine(b->SlotInAnim());
     return b;
@@ -61,7 +59,7 @@ eng::Routine PuzzleBonusBlocks::CreateHelpItem(eng::Handle<PuzzleMain> h) {
     const std::array<bool, 3> chosen = UserData::useHelpItem;
     std::vector<std::pair<int, int>> targets = main->helpItemTarget;
     eng::GameRng().ShuffleByKeys(targets);
-    co_await eng::WaitSeconds(kHelpItemWait);
+    co_await main->Wait(kHelpItemWait);
 
     bool placed = false;
     for (size_t i = 0; i < chosen.size(); ++i) {
@@ -102,12 +100,12 @@ eng::Routine PuzzleBonusBlocks::CreateHelpItem(eng::Handle<PuzzleMain> h) {
         targets.erase(targets.begin());
         PlaceBlock(*main, id, x, y);
         placed = true;
-        co_await eng::WaitSeconds(kHelpItemWait);
+        co_await main->Wait(kHelpItemWait);
         if (!(main = h.Get())) co_return;
     }
     main->helpItemTarget.clear();
     if (placed)
-        co_await eng::WaitSeconds(kHelpItemWait);
+        co_await main->Wait(kHelpItemWait);
     else
         co_await eng::NextFrame();
     if (!(main = h.Get())) co_return;
@@ -128,29 +126,36 @@ eng::Routine PuzzleBonusBlocks::ClearTurnBonus(eng::Handle<PuzzleMain> h) {
         auto [x, y] = cells.front();
         cells.erase(cells.begin());
         BlockBase* rocket = PlaceBlock(*main, BlockInfo::RandomRowBlock(), x, y);
-        PuzzleEffectController::PlaySE("pz_rocket_add");
+        main->PlaySE("pz_rocket_add");
         if (rocket) rockets.emplace_back(rocket);
         main->turnLimit -= 1;
         main->score += kClearBonusScore;
         main->ui.SetTurnText(main->turnLimit, false);
-        main->ui.UpdateStarGauge(main->score);
+        main->UpdateStarGauge();
         if (!skip && eng::Input::GetPointer()) {
             Loggeer::DebugLog("TurnBonus Skip");
             skip = true;
             wait = kClearBonusSkipWait;
         }
-        co_await eng::WaitSeconds(wait);
+        co_await main->Wait(wait);
         if (!(main = h.Get())) co_return;
     }
-    co_await eng::WaitSeconds(kClearBonusFireDelay);
+    co_await main->Wait(kClearBonusFireDelay);
     if (!(main = h.Get())) co_return;
     for (BlockRef& rocket : rockets)
         if (BlockBase* b = rocket.Get()) main->BreakBlock(b);
     for (;;) {
         const bool hit = main->BreakListUpdate();
-        main->ui.UpdateStarGauge(main->score);
+        main->UpdateStarGauge();
         if (!hit) break;
-        co_await eng::WaitSeconds(kClearBonusBreakWait);
+        co_await main->Wait(kClearBonusBreakWait);
+        if (!(main = h.Get())) co_return;
+    }
+    // The rockets leave holes under the blocks above them: those fall and the top row refills,
+    // so the board is at rest under the clear dialog. Nothing matches any more: the score stands.
+    main->MakedNumClear();
+    while (main->FallStep()) {
+        co_await eng::NextFrame();
         if (!(main = h.Get())) co_return;
     }
 }
@@ -173,11 +178,10 @@ eng::Routine PuzzleBonusBlocks::ReturnGame(eng::Handle<PuzzleMain> h, int return
     if (!main) co_return;
     main->turnLimit += Config::RETURN_GAME_ADD_TURN;
     main->ui.SetTurnText(main->turnLimit, true);
-    if (PuzzleSceneUI* ui = PuzzleSceneUI::Instance())
-        if (eng::Object* tint = ui->turnStirUpScreenObj.Get()) tint->SetActive(true);
+    main->ui.ShowTurnWarningTint();
     main->ChangePuzzleState(PuzzleState::NONE);
     Loggeer::DebugLog("コンテニュー");
-    co_await eng::WaitSeconds(kReturnGameFirstWait);
+    co_await main->Wait(kReturnGameFirstWait);
     if (!(main = h.Get())) co_return;
 
     const std::vector<int> bonus = ReturnGameBlocks(returnCount);
@@ -196,7 +200,7 @@ eng::Routine PuzzleBonusBlocks::ReturnGame(eng::Handle<PuzzleMain> h, int return
         Loggeer::DebugLog("continueItem配置完了");
         main->helpItemTarget.clear();
     }
-    co_await eng::WaitSeconds(kReturnGameLastWait);
+    co_await main->Wait(kReturnGameLastWait);
     if (!(main = h.Get())) co_return;
     Loggeer::DebugLog("復帰処理終了");
     main->ChangePuzzleState(PuzzleState::READY);
@@ -204,12 +208,4 @@ eng::Routine PuzzleBonusBlocks::ReturnGame(eng::Handle<PuzzleMain> h, int return
 
 void PuzzleBonusBlocks::SetReturnGame(PuzzleMain& main, int returnCount) {
     main.StartRoutine(ReturnGame(main.HandleAs<PuzzleMain>(), returnCount));
-}
-
-void InstallBonusBlocks(PuzzleScene& scene, PuzzleMain& main) {
-    eng::Handle<PuzzleMain> h = main.HandleAs<PuzzleMain>();
-    main.hooks.createHelpItem = [h] {
-        if (PuzzleMain* m = h.Get()) m->StartRoutine(PuzzleBonusBlocks::CreateHelpItem(h));
-    };
-    scene.hooks.clearTurnBonus = [h]() -> eng::Routine { return PuzzleBonusBlocks::ClearTurnBonus(h); };
 }

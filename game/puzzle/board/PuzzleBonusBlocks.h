@@ -7,7 +7,6 @@
 
 class BlockBase;
 class PuzzleMain;
-class PuzzleScene;
 
 // The bonus blocks put on the board at fixed moments of a stage: the help items chosen before
 // it, the clear bonus (every turn left becomes a row rocket worth 300), and the blocks of a paid
@@ -30,7 +29,8 @@ public:
     // Spends each chosen help item from its wallet and places it only once the withdrawal
     // succeeded; then READY and the stage events of turn 0.
     static eng::Routine CreateHelpItem(eng::Handle<PuzzleMain> main);
-    // The turns left become row rockets, then they fire; no block falls meanwhile.
+    // The turns left become row rockets, then they fire; no block falls meanwhile. Then the blocks
+    // over the holes fall and the board refills, without matching.
     static eng::Routine ClearTurnBonus(eng::Handle<PuzzleMain> main);
     // Five more turns and, from the second continue on, bonus blocks; READY 1.5 s later.
     static eng::Routine ReturnGame(eng::Handle<PuzzleMain> main, int returnCount);
@@ -45,6 +45,3 @@ public:
     // The new block plays the combine effect and its slot-in animation; null when none was made.
     static BlockBase* PlaceBlock(PuzzleMain& main, int id, int x, int y);
 };
-
-// Fills the engine's help-item slot and the screen's clear-bonus slot.
-void InstallBonusBlocks(PuzzleScene& scene, PuzzleMain& main);

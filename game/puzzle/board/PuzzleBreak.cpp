@@ -1,11 +1,12 @@
 // Breaking: the break queue, score, cell states taking their share of a hit, and the block
-// effects (rockets, cross, bombs, mirror, destroyer; spreading, hell and bosses through hooks).
+// effects (rockets, cross, bombs, mirror, destroyer, spreading, hell and the boss actions).
 #include <algorithm>
 #include <map>
 
 #include "foundation/save/UserData.h"
 #include "foundation/support/Loggeer.h"
 #include "puzzle/board/BlockInfo.h"
+#include "puzzle/board/BossBoard.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 
@@ -47,7 +48,7 @@ bool PuzzleMain::BreakListUpdate() {
             force = std::max(force, ShakeStrength(b->GetBlockEffect()));
             if (b->IsIncrease()) DeleteIncrease(b);
             if (b->IsBossBlock()) {
-                std::vector<BlockBase*> body = hooks.getBossBody ? hooks.getBossBody(b) : std::vector<BlockBase*>{};
+                std::vector<BlockBase*> body = BossBoard::GetBossBody(b);
                 std::erase_if(bossList, [&](const BlockRef& r) {
                     BlockBase* boss = r.Get();
                     return !boss || boss == b || std::find(body.begin(), body.end(), boss) != body.end();
@@ -64,7 +65,7 @@ bool PuzzleMain::BreakListUpdate() {
             score += Config::BLOCK_SCORE + 10 * n;
             victoryChecker.CheckBlock(b);
             ++n;
-        } else if (b->IsBossBlock() && hooks.isBossDamaged && hooks.isBossDamaged(b)) {
+        } else if (b->IsBossBlock() && BossBoard::IsBossDamaged(b)) {
             needBossEffect = true;
         }
     }
@@ -120,14 +121,8 @@ void PuzzleMain::ApplyBlockEffect(BlockBase* b) {
             break;
         case BlockEffect::BossMoveH:
         case BlockEffect::BossMoveHV:
-            if (hooks.effectBossMove) hooks.effectBossMove(b);
-            break;
         case BlockEffect::BossWarp:
-            if (hooks.effectBossWarp) hooks.effectBossWarp(b);
-            break;
-        case BlockEffect::BossCreateBlock:
-            if (hooks.effectBossCreateBlock) hooks.effectBossCreateBlock(b);
-            break;
+        case BlockEffect::BossCreateBlock: FireBossEffect(b); break;
         default: break;
     }
 }

@@ -1,11 +1,14 @@
 // Falling and refill: blocks fall straight down into holes, and the top row spawns new ones.
 #include "foundation/support/Loggeer.h"
+#include "puzzle/board/BossBoard.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 
-void PuzzleMain::FallBlock() {
+bool PuzzleMain::FallBlock() {
+    const uint64_t before = linkChanges_;
     for (int x = 0; x < W; ++x)
         for (int y = 0; y < H; ++y) FindFallBlock(x, y);
+    return linkChanges_ != before;
 }
 
 BlockSlot* PuzzleMain::FindFallBlock(int x, int y) {
@@ -27,7 +30,7 @@ BlockSlot* PuzzleMain::FindFallBlock(int x, int y) {
         }
         if (b->IsFall() && !b->IsBindBlock() && above->IsSlotFall()) {
             if (b->IsBossBlock()) {
-                if (hooks.bossFall) hooks.bossFall(b, x, y);
+                BossBoard::BossFall(*this, b, y);
             } else {
                 SetBlockPosition(b, x, y, false);
             }

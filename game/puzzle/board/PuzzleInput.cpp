@@ -33,9 +33,10 @@ eng::Routine PlayEffect(eng::Handle<eng::Object> fx) {
 }  // namespace
 
 Direction PuzzleMain::GetInput() {
-    // The pointer is read in canvas units (y down); a press and its release may share a frame.
+    // The presses and releases the board's pointer target was given this frame, in canvas units
+    // (y down); a press and its release may share a frame.
     Direction result = Direction::NONE;
-    for (const eng::Input::PointerEvent& e : eng::Input::PointerEvents()) {
+    for (const eng::Input::PointerEvent& e : pointerEvents_) {
         if (e.kind == eng::Input::PointerEvent::Kind::Down) {
             firstPressPos = e.position;
             result = Direction::NONE;
@@ -53,19 +54,37 @@ Direction PuzzleMain::GetInput() {
     return result;
 }
 
+void PuzzleMain::QueueMove(const Move& move) { queuedMove_ = move; }
+
+bool PuzzleMain::TakeInput(int& x, int& y, Direction& g) {
+    if (queuedMove_) {
+        Move m = *queuedMove_;
+        queuedMove_.reset();
+        x = m.x;
+        y = m.y;
+        g = m.kind == Move::Kind::Swap ? m.direction : Direction::STATIONARY;
+        return true;
+    }
+    g = GetInput();
+    // The cell under the touch's start.
+    return PuzzleLayout::CanvasToCell(firstPressPos, x, y);
+}
+
 bool PuzzleMain::InputSwap() {
     if (IsInputHeld()) {
         firstPressPos = kFarAway;
+        queuedMove_.reset();
         return false;
     }
-    Direction g = GetInput();
+    int x = -1, y = -1;
+    Direction g = Direction::NONE;
+    bool onBoard = TakeInput(x, y, g);
     if (g == Direction::NONE || firstBlock || secondBlock) {
         ResetInputBlock();
         return false;
     }
-    // The cell under the touch's start; its block only when the two are linked.
-    int x = -1, y = -1;
-    BlockSlot* cell = PuzzleLayout::CanvasToCell(firstPressPos, x, y) ? SlotAt(x, y) : nullptr;
+    // Its block only when the cell and the block are linked.
+    BlockSlot* cell = onBoard ? SlotAt(x, y) : nullptr;
     BlockBase* block = cell ? cell->GetBlock() : nullptr;
     if (block) {
         if (g == Direction::STATIONARY || puzzleState != PuzzleState::READY) {
@@ -168,7 +187,7 @@ bool PuzzleMain::CheckCombineBlock(BlockBase* first, BlockBase* second, Directio
     if (!first || !second) return false;
     auto [combinedID, sound] = CombineResult(first->GetBlockEffect(), second->GetBlockEffect());
     if (combinedID == 0) return false;
-    PuzzleEffectController::PlaySE(sound);
+    PlaySE(sound);
     BlockRef f(first), s(second);
     eng::Handle<PuzzleMain> self = HandleAs<PuzzleMain>();
     first->WaitCombine = [self, f, s, id = combinedID] {
@@ -196,7 +215,7 @@ void PuzzleMain::CombineCompleted(BlockRef first, BlockRef second, int combinedI
 }
 
 void PuzzleMain::CreateCombineEffect(int x, int y) {
-    TemplateRef effect = PuzzleEffectController::FindBreakEffect(PuzzleEffectController::kCombineEffectName);
+    TemplateRef effect = FindBreakEffect(PuzzleEffectController::kCombineEffectName);
     eng::Object* layer = slotStateParent.Get();
     if (!effect.IsSet() || !layer) return;
     eng::Object* fx = effect.Build(world(), layer);

@@ -2,7 +2,11 @@
 
 #include "core/World.h"
 #include "foundation/support/Loggeer.h"
+#include "puzzle/board/BossBoard.h"
+#include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleLayout.h"
+#include "puzzle/board/TurnEndEffect.h"
+#include "puzzle/screen/PuzzleEffectController.h"
 
 const char* ToString(PuzzleState state) {
     switch (state) {
@@ -38,9 +42,15 @@ void PuzzleMain::PuzzleUpdate() {
             break;
         case PuzzleState::DELETE: UpdateDelete(); break;
         case PuzzleState::FALL:
-            FallBlock();
-            if (!IsBlockMoving()) {
-                DoMatchAll();
+            if (!FallStep()) {
+                // A cascade that would not end (refills that always match) stops matching.
+                if (++cascades_ <= kMaxCascades)
+                    DoMatchAll();
+                else if (cascades_ == kMaxCascades + 1)
+                    Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(stageID) +
+                                      ": the cascade still matched after " + std::to_string(kMaxCascades) +
+                                      " falls; generation row \"" + generateData.key +
+                                      "\" is bad, this turn's cascade ends here");
                 UpdateIncreaseChunk();
                 ChangePuzzleState(PuzzleState::DELETE);
             }
@@ -110,9 +120,17 @@ void PuzzleMain::UpdateTurnEnd() {
         ui.SetTurnText(turnLimit, true);
         stageEventController.CheckTrigger(turnLimit);
     }
-    ui.UpdateStarGauge(score);
+    UpdateStarGauge();
     turnStop = false;
     ChangePuzzleState(PuzzleState::READY);
+}
+
+bool PuzzleMain::FallStep() {
+    // An instant board lands every block in the first pass; the passes a played fall makes over
+    // its frames (a boss comes down row by row) run now.
+    if (FallBlock() && instant)
+        for (int pass = 0; pass < 2 * H && FallBlock(); ++pass) {}
+    return IsBlockMoving();
 }
 
 void PuzzleMain::ChangePuzzleState(PuzzleState state) {
@@ -123,6 +141,7 @@ void PuzzleMain::ChangePuzzleState(PuzzleState state) {
         case PuzzleState::LOADING: CreateHelpItem(); break;
         case PuzzleState::READY:
             checkTsumi = false;
+            cascades_ = 0;
             ResetInputBlock();
             break;
         case PuzzleState::DELETE: pendingFall_ = false; break;
@@ -135,11 +154,16 @@ void PuzzleMain::ChangePuzzleState(PuzzleState state) {
 }
 
 void PuzzleMain::SetPuzzleStateAfterTheTime(PuzzleState state, double seconds) {
+    // Every caller makes this its last step, so an instant board may take the state at once.
+    if (instant) {
+        ChangePuzzleState(state);
+        return;
+    }
     eng::Handle<PuzzleMain> self = HandleAs<PuzzleMain>();
     world().CallLater(
-        seconds,
-        [self, state] {
-            if (PuzzleMain* m = self.Get()) m->ChangePuzzleState(state);
+        instant ? 0 : seconds,
+        [self, state, epoch = playEpoch_] {
+            if (PuzzleMain* m = self.Get(); m && m->playEpoch_ == epoch) m->ChangePuzzleState(state);
         },
         Token());
 }
@@ -163,79 +187,68 @@ void PuzzleMain::MakedNumClear() {
             if (BlockSlot* s = cell.Get()) s->makedBlockNum = 0;
 }
 
-BlockSlot* PuzzleMain::SlotAt(int x, int y) const {
-    if (!PuzzleLayout::OnBoard(x, y)) return nullptr;
-    return slots[static_cast<size_t>(x)][static_cast<size_t>(y)].Get();
-}
-
-BlockBase* PuzzleMain::BlockAt(int x, int y) const {
-    BlockSlot* s = SlotAt(x, y);
-    return s ? s->GetBlock() : nullptr;
-}
-
 BlockSlot* PuzzleMain::CellOf(const BlockBase* b) const {
     if (!b) return nullptr;
     if (BlockSlot* s = b->GetSlot()) return s;
     return SlotAt(b->lastX(), b->lastY());
 }
 
-// --- the later rules: an empty slot does what the engine needs to go on.
-
-int PuzzleMain::CheckTsumi() { return hooks.checkTsumi ? hooks.checkTsumi() : 0; }
-
-void PuzzleMain::TsumiProcess() {
-    if (hooks.tsumiProcess)
-        hooks.tsumiProcess();
-    else
-        ChangePuzzleState(PuzzleState::FALL);
+void PuzzleMain::PlaySE(const std::string& name) const {
+    if (shown) PuzzleEffectController::PlaySE(name);
 }
 
-void PuzzleMain::CheckTurnEndEffect() {
-    if (hooks.checkTurnEndEffect) hooks.checkTurnEndEffect();
+TemplateRef PuzzleMain::FindBreakEffect(const std::string& name) const {
+    return shown ? PuzzleEffectController::FindBreakEffect(name) : TemplateRef();
 }
 
-void PuzzleMain::UpdateIncreaseChunk() {
-    if (hooks.updateIncreaseChunk) hooks.updateIncreaseChunk();
-}
+// --- the rule objects
 
-void PuzzleMain::CheckNewIncreaseChunk(BlockBase* b) {
-    if (hooks.checkNewIncreaseChunk) hooks.checkNewIncreaseChunk(b);
-}
+int PuzzleMain::CheckTsumi() { return tsumi.CheckTsumi(); }
 
-void PuzzleMain::DeleteIncrease(BlockBase* b) {
-    if (hooks.deleteIncrease) hooks.deleteIncrease(b);
-}
+void PuzzleMain::TsumiProcess() { tsumi.TsumiProcess(); }
 
-void PuzzleMain::BlockIncrease(BlockBase* b) {
-    if (hooks.blockIncrease) hooks.blockIncrease(b);
-}
+void PuzzleMain::CheckTurnEndEffect() { TurnEndEffect::CheckTurnEndEffect(*this); }
 
-void PuzzleMain::SetBigBlockChunk() {
-    if (hooks.setBigBlockChunk) hooks.setBigBlockChunk();
-}
+void PuzzleMain::UpdateIncreaseChunk() { TurnEndEffect::UpdateIncreaseChunk(*this); }
 
-void PuzzleMain::CreateChunkFormation(BlockBase* b) {
-    if (hooks.createChunkFormation) hooks.createChunkFormation(b);
-}
+void PuzzleMain::CheckNewIncreaseChunk(BlockBase* b) { TurnEndEffect::CheckNewIncreaseChunk(*this, b); }
+
+void PuzzleMain::DeleteIncrease(BlockBase* b) { TurnEndEffect::DeleteIncrease(*this, b); }
+
+void PuzzleMain::BlockIncrease(BlockBase* b) { TurnEndEffect::BlockIncrease(*this, b); }
+
+void PuzzleMain::SetBigBlockChunk() { BossBoard::SetBigBlockChunk(*this); }
+
+void PuzzleMain::CreateChunkFormation(BlockBase* b) { BossBoard::CreateChunkFormation(b); }
 
 void PuzzleMain::ApplyBossEffect() {
-    if (hooks.applyBossEffect)
-        hooks.applyBossEffect();
-    else
+    eng::RoutineHandle run = StartRoutine(BossActions::ApplyBossEffect(HandleAs<PuzzleMain>()));
+    if (!run.IsRunning() && needBossEffect) {
+        // Could not start (an inactive board): the engine must not wait for it for ever.
+        Loggeer::ErrorLog("ApplyBossEffect: could not run; the bosses do not act");
         needBossEffect = false;
-}
-
-void PuzzleMain::ApplyItemEffect(BlockBase* b, BlockSlot* cell) {
-    if (hooks.applyItemEffect) hooks.applyItemEffect(b, cell);
-}
-
-void PuzzleMain::CreateHelpItem() {
-    if (hooks.createHelpItem) {
-        hooks.createHelpItem();
-        return;
     }
-    ChangePuzzleState(PuzzleState::READY);
-    stageEventController.CheckTrigger(0);
+}
+
+void PuzzleMain::FireBossEffect(BlockBase* b) { BossActions::FireFromEffect(*this, bossFired_, b); }
+
+void PuzzleMain::ApplyItemEffect(BlockBase* b, BlockSlot* cell) { ItemUse::Begin(*this, itemProvider(), b, cell); }
+
+void PuzzleMain::CreateHelpItem() { StartRoutine(PuzzleBonusBlocks::CreateHelpItem(HandleAs<PuzzleMain>())); }
+
+void PuzzleMain::UpdateStarGauge() {
+    starGauge.UpdateStarGauge(score);
+    ui.UpdateStarGauge(starGauge);
+}
+
+void PuzzleMain::SetItemProvider(ItemProvider* provider, std::shared_ptr<eng::LifeToken> alive) {
+    itemProvider_ = provider;
+    itemProviderAlive_ = alive;
+}
+
+ItemProvider* PuzzleMain::itemProvider() const {
+    auto alive = itemProviderAlive_.lock();
+    return alive && alive->alive ? itemProvider_ : nullptr;
 }
 
 nlohmann::ordered_json PuzzleMain::DumpBoard() const {

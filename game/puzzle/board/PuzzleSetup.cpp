@@ -4,7 +4,6 @@
 
 #include "core/World.h"
 #include "foundation/save/UserData.h"
-#include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
 #include "foundation/tables/Block.h"
 #include "input/Collider2D.h"
@@ -34,6 +33,26 @@ GenerateData PlainColours() {
 
 }  // namespace
 
+PuzzleMain* BuildBoard(eng::World& world, eng::Object* parent, TemplateRef cellTemplate, TemplateRef blockTemplate) {
+    eng::Object* root = world.CreateObject("PuzzleBoard", parent);
+    root->transform.size = {PuzzleLayout::kBlockSize * Config::FIELD_WIDTH,
+                            PuzzleLayout::kBlockSize * Config::FIELD_HEIGHT};
+    root->SetWorldPosition(PuzzleLayout::kBoardCentre);
+    // Drawn in this order: cell tiles, blocks, cell states.
+    eng::Object* slotLayer = world.CreateObject("Slots", root);
+    eng::Object* blockLayer = world.CreateObject("Blocks", root);
+    eng::Object* stateLayer = world.CreateObject("SlotStates", root);
+    auto* pool = world.CreateObject("BlockPool", root)->AddComponent<ObjectPool>();
+    pool->PooledObject = std::move(blockTemplate);
+    auto* main = root->AddComponent<PuzzleMain>();
+    main->slotParent = slotLayer->handle();
+    main->blockParent = blockLayer->handle();
+    main->slotStateParent = stateLayer->handle();
+    main->blockSlot = std::move(cellTemplate);
+    main->blockPool = eng::HandleOf(pool);
+    return main;
+}
+
 void PuzzleMain::CreateSlot(int x, int y) {
     eng::Object* cellObject = blockSlot.Build(world(), slotParent.Get());
     if (!cellObject) {
@@ -50,6 +69,7 @@ void PuzzleMain::CreateSlot(int x, int y) {
     }
     cell->fieldX = x;
     cell->fieldY = y;
+    cell->puzzleMain = HandleAs<PuzzleMain>();
     slots[static_cast<size_t>(x)][static_cast<size_t>(y)] = eng::HandleOf(cell);
     // A checkerboard of the two plain tiles.
     if (auto* tile = cellObject->GetComponent<eng::Image>())
@@ -83,23 +103,9 @@ void PuzzleMain::CreateAllSlots() {
 eng::Routine PuzzleMain::PuzzleStart() {
     co_await Initialize();
     std::optional<StageGrid> grid = LoadStageData();
-    if (!grid) {
-        // The set-up runs inside the change to this screen, which drops new changes: the way
-        // home waits for it on its own routine, so that change can end first.
-        StartRoutine(ReturnHome());
-        co_return;
-    }
+    // No row or no file: the board stays empty, and the screen takes the player home.
+    if (!grid) co_return;
     SetupBoard(*grid);
-}
-
-eng::Routine PuzzleMain::ReturnHome() {
-    eng::Handle<SceneManager> manager = eng::HandleOf(SceneManager::Instance());
-    if (!manager) {
-        Loggeer::ErrorLog("PuzzleMain: no scene manager to go home with");
-        co_return;
-    }
-    co_await eng::WaitWhile([manager] { return manager && manager->isSceneLoading; });
-    if (SceneManager* m = manager.Get()) m->SetScene(SceneName::HOME, SceneName::NONE);
 }
 
 std::optional<StageGrid> PuzzleMain::LoadStageData() {
@@ -125,21 +131,34 @@ std::optional<StageGrid> PuzzleMain::LoadStageData() {
 void PuzzleMain::SetStageRow(const StageData& row, int goalStageID, int eventStageID) {
     stageData = row;
     turnLimit = row.turnLimit;
+    // Played as it stands (the first READY ends it), but the row is wrong.
+    if (row.turnLimit <= 0)
+        Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(row.stageID) + " has a turn limit of " +
+                          std::to_string(row.turnLimit) + "; a bad stage row, the stage fails at once");
     // A stage of exactly 10 turns shows the warning at once.
     ui.SetTurnText(turnLimit, true);
     const GenerateData* generation = StageGenerate::GetBlockData(row.generateDataKey);
-    if (generation && !generation->list.empty()) {
+    const std::string problem = generation ? GenerationRowProblem(*generation) : "";
+    if (generation && problem.empty()) {
         generateData = *generation;
     } else {
-        Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(row.stageID) + " has no generation row \"" +
-                          row.generateDataKey + "\"; the plain colours are used");
+        if (!generation)
+            Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(row.stageID) + " has no generation row \"" +
+                              row.generateDataKey + "\"; the plain colours are used");
+        else
+            Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(row.stageID) + ": generation row \"" +
+                              row.generateDataKey + "\" " + problem + "; refused, the plain colours are used");
         generateData = PlainColours();
     }
+    if (IsOneColour(generateData))
+        Loggeer::ErrorLog("PuzzleMain: stage " + std::to_string(row.stageID) + ": generation row \"" +
+                          generateData.key + "\" draws one colour only; its refills match again and again");
     CreateGeneratePercent();
     victoryChecker.SetVictoryData(goalStageID);
+    starGauge.SetStarGaugeData(row.starBorder, row.stageID);
     ui.SetStarGaugeData(row);
     stageEventController.SetData(eventStageID);
-    PuzzleEffectController::PlayBGM(row.bgm_file, true);
+    if (shown) PuzzleEffectController::PlayBGM(row.bgm_file, true);
 }
 
 void PuzzleMain::SetupBoard(const StageGrid& grid) {
@@ -178,11 +197,35 @@ void PuzzleMain::SetupBoard(const StageGrid& grid) {
     ChangePuzzleState(PuzzleState::LOADING);
 }
 
+std::string PuzzleMain::GenerationRowProblem(const GenerateData& row) {
+    if (row.list.empty()) return "has no blocks";
+    for (int weight : row.perList)
+        if (weight < 0 || weight > kMaxGenerationWeight)
+            return "has a weight of " + std::to_string(weight) + " (0 to " + std::to_string(kMaxGenerationWeight) +
+                   " allowed)";
+    return "";
+}
+
+bool PuzzleMain::IsOneColour(const GenerateData& row) {
+    // Only the plain colours make lines; a row drawing a single one of them, and nothing else
+    // that could be drawn, refills with matches.
+    int colour = 0;
+    for (size_t j = 0; j < row.list.size(); ++j) {
+        int weight = j < row.perList.size() ? row.perList[j] : 0;
+        if (weight <= 0 && j > 0) continue;
+        if (!BlockInfo::IsNormalBlockID(row.list[j])) return false;
+        if (colour != 0 && colour != row.list[j]) return false;
+        colour = row.list[j];
+    }
+    return colour != 0;
+}
+
 void PuzzleMain::CreateGeneratePercent() {
     generatePercent.clear();
-    int sum = 0;
+    // 64 bits: the weights are checked when the row is taken, but a sum of many must not wrap.
+    int64_t sum = 0;
     for (size_t j = 0; j < generateData.list.size(); ++j) {
-        int weight = j < generateData.perList.size() ? generateData.perList[j] : 0;
+        int64_t weight = j < generateData.perList.size() ? generateData.perList[j] : 0;
         generatePercent.emplace_back(sum, sum + weight);
         sum += weight;
     }
@@ -213,6 +256,7 @@ BlockBase* PuzzleMain::CreateBlock(int id, eng::Vec2 localPos) {
     }
     BlockBase* b = pool->Place<BlockBase>(0, 0);
     if (!b) return nullptr;
+    b->puzzleMain = HandleAs<PuzzleMain>();
     eng::Object& o = b->gameObject();
     if (eng::Object* layer = blockParent.Get(); layer && o.parent() != layer) o.SetParent(layer);
     o.transform.scale = {1, 1};
@@ -238,39 +282,43 @@ BlockBase* PuzzleMain::CreateBlockInSlot(int id, int x, int y) {
 
 void PuzzleMain::LinkBlock(BlockSlot* cell, BlockBase* b) {
     if (!cell) return;
+    ++linkChanges_;
     cell->block = eng::HandleOf(b);
     if (b) b->SetSlot(cell);
 }
 
 void PuzzleMain::PaddingRandumBlock() {
+    BoardScan::CellList matched;
+    paddingPasses = 0;
     for (int pass = 0; pass < kPaddingPasses; ++pass) {
-        std::vector<BlockBase*> matched = FindMatchAll();
+        FindMatchAll(matched);
         if (matched.empty()) return;
-        std::vector<std::pair<int, int>> cells;
-        for (BlockBase* b : matched)
-            if (BlockSlot* s = b->GetSlot()) cells.emplace_back(s->fieldX, s->fieldY);
-        for (auto [x, y] : cells) CreateBlockInSlot(GenerateBlock(), x, y);
+        ++paddingPasses;
+        for (int i = 0; i < matched.size; ++i) {
+            const int c = matched.at[static_cast<size_t>(i)];
+            CreateBlockInSlot(GenerateBlock(), BoardScan::X(c), BoardScan::Y(c));
+        }
     }
     RecolourLeftoverMatches();
 }
 
 void PuzzleMain::RecolourLeftoverMatches() {
-    std::vector<BlockBase*> matched = FindMatchAll();
+    BoardScan::CellList matched;
+    FindMatchAll(matched);
     if (matched.empty()) return;
     Loggeer::ErrorLog("PuzzleMain: the start board of stage " + std::to_string(stageID) + " still matches after " +
                       std::to_string(kPaddingPasses) + " passes; recolouring");
     std::vector<int> ids;
     for (int id : generateData.list)
         if (Block::GetBlockData(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-    auto inMatch = [this](int x, int y) {
-        BlockBase* at = BlockAt(x, y);
-        std::vector<BlockBase*> now = FindMatchAll();
-        return at && std::find(now.begin(), now.end(), at) != now.end();
+    BoardScan::CellList now;
+    auto inMatch = [&](int x, int y) {
+        FindMatchAll(now);
+        return BlockAt(x, y) && now.in.test(static_cast<size_t>(BoardScan::Index(x, y)));
     };
-    std::vector<std::pair<int, int>> cells;
-    for (BlockBase* b : matched)
-        if (BlockSlot* s = b->GetSlot()) cells.emplace_back(s->fieldX, s->fieldY);
-    for (auto [x, y] : cells) {
+    for (int i = 0; i < matched.size; ++i) {
+        const int x = BoardScan::X(matched.at[static_cast<size_t>(i)]),
+                  y = BoardScan::Y(matched.at[static_cast<size_t>(i)]);
         BlockBase* current = BlockAt(x, y);
         if (!current || !inMatch(x, y)) continue;
         int original = current->GetBlockID();

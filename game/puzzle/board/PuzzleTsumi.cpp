@@ -11,33 +11,29 @@
 
 namespace {
 
+using Scan = BoardScan;
+
 constexpr std::array<Direction, 4> kDirections{Direction::UP, Direction::DOWN, Direction::LEFT, Direction::RIGHT};
 
-BlockSlot* CellOfBlock(const BlockBase* b) { return b ? b->GetSlot() : nullptr; }
+// What a cell off the board reads as: no block, no leave.
+constexpr Scan::Cell kOffBoard{};
 
-bool SwappableBlock(const BlockBase* b) { return b && b->IsPlayable() && b->IsSwap(); }
+const Scan::Cell& At(const Scan& scan, int x, int y) {
+    return Scan::OnBoard(x, y) ? scan.at(Scan::Index(x, y)) : kOffBoard;
+}
 
+bool Exists(const Scan::Cell& c) { return c.blockFlags & Scan::kExists; }
+bool SwappableBlock(const Scan::Cell& c) { return c.blockFlags & Scan::kSwap; }
 // A swappable block in a cell that lets it be swapped.
-bool SwappableInCell(const BlockBase* b) {
-    BlockSlot* cell = CellOfBlock(b);
-    return SwappableBlock(b) && cell && cell->IsSlotSwap();
-}
-
-bool Matchable(const BlockBase* b) {
-    BlockSlot* cell = CellOfBlock(b);
-    return b && b->IsPlayable() && b->IsMatch() && cell && cell->IsSlotMatch();
-}
-
-bool SameColour(const BlockBase* a, const BlockBase* b) { return a && b && a->CheckElementType(b->GetElementType()); }
-
-bool IsPlainIn(const BlockBase* b, const BlockSlot* cell) {
-    return b && cell && cell->IsSlotNormal() && b->GetBlockID() <= BlockInfo::NORMAL_BLOCK_ID_MAX;
+bool SwappableInCell(const Scan::Cell& c) { return SwappableBlock(c) && (c.cellFlags & Scan::kSlotSwap); }
+bool Matchable(const Scan::Cell& c) { return (c.blockFlags & Scan::kMatch) && (c.cellFlags & Scan::kSlotMatch); }
+bool SameColour(const Scan::Cell& a, const Scan::Cell& b) { return Exists(a) && Exists(b) && a.colour == b.colour; }
+bool IsPlainIn(const Scan::Cell& c) {
+    return Exists(c) && (c.blockFlags & Scan::kPlainID) && (c.cellFlags & Scan::kSlotNormal);
 }
 
 // "(3, 5)": the cell counted from 1, as a person reads the board.
-std::string Position(const BlockSlot* cell) {
-    return "(" + std::to_string(cell->fieldX + 1) + ", " + std::to_string(cell->fieldY + 1) + ")";
-}
+std::string Position(int x, int y) { return "(" + std::to_string(x + 1) + ", " + std::to_string(y + 1) + ")"; }
 
 }  // namespace
 
@@ -53,20 +49,16 @@ const char* PuzzleTsumi::DirectionName(Direction direction) {
     return "?";
 }
 
-BlockSlot* PuzzleTsumi::CellAt(int x, int y) const { return main_.SlotAt(x, y); }
-
-BlockBase* PuzzleTsumi::At(int x, int y) const { return main_.BlockAt(x, y); }
-
 int PuzzleTsumi::CheckTsumi() {
+    const Scan& scan = main_.TakeScan();
     std::array<int, BlockInfo::NORMAL_BLOCK_ID_MAX + 1> count{};
     for (int y = 0; y < PuzzleMain::H; ++y)
         for (int x = 0; x < PuzzleMain::W; ++x) {
-            BlockSlot* cell = CellAt(x, y);
-            BlockBase* b = cell ? cell->GetBlock() : nullptr;
-            if (!b) continue;
-            if (IsPlainIn(b, cell)) {
-                if (b->GetBlockID() >= 0) count[static_cast<size_t>(b->GetBlockID())] += 1;
-            } else if (cell->IsSlotSwap() && b->CheckBreakType(BreakType::Tap) && b->IsPlayable()) {
+            const Scan::Cell& c = At(scan, x, y);
+            if (!Exists(c)) continue;
+            if (IsPlainIn(c)) {
+                count[c.plainID] += 1;
+            } else if ((c.cellFlags & Scan::kSlotSwap) && (c.blockFlags & Scan::kTap)) {
                 // The tap path accepts any cell that allows swapping, so the test does too.
                 Loggeer::DebugLog("詰みチェック：タップブロック有り");
                 return 0;
@@ -87,18 +79,17 @@ int PuzzleTsumi::CheckTsumi() {
 
     for (int y = 0; y < PuzzleMain::H; ++y)
         for (int x = 0; x < PuzzleMain::W; ++x) {
-            BlockBase* a = At(x, y);
-            if (!Matchable(a)) continue;
+            if (!Matchable(At(scan, x, y))) continue;
             for (Direction d : kDirections) {
                 const char* pattern = nullptr;
-                if (FindConnectBlock1(a, d, false, false, nullptr))
+                if (FindConnectBlock1(x, y, d, false, false, -1, -1))
                     pattern = "詰みチェック：●●○";
-                else if (FindConnectBlock2(a, d))
+                else if (FindConnectBlock2(x, y, d))
                     pattern = "詰みチェック：●○●";
-                else if (FindConnectBlock3(a, d))
+                else if (FindConnectBlock3(x, y, d))
                     pattern = "詰みチェック：■";
                 if (pattern) {
-                    Loggeer::DebugLog(std::string(pattern) + DirectionName(d) + " " + Position(CellAt(x, y)));
+                    Loggeer::DebugLog(std::string(pattern) + DirectionName(d) + " " + Position(x, y));
                     return 0;
                 }
             }
@@ -106,12 +97,11 @@ int PuzzleTsumi::CheckTsumi() {
 
     for (int y = 0; y < PuzzleMain::H; ++y)
         for (int x = 0; x < PuzzleMain::W; ++x) {
-            BlockSlot* cell = CellAt(x, y);
-            if (has3 && CheckConnectSpace3Match(cell)) {
+            if (has3 && CheckConnectSpace3Match(x, y)) {
                 Loggeer::DebugLog("詰みチェック：3マッチシャッフル");
                 return 1;
             }
-            if (has4 && CheckConnectSpaceSquare(cell)) {
+            if (has4 && CheckConnectSpaceSquare(x, y)) {
                 Loggeer::DebugLog("詰みチェック：4マッチシャッフル");
                 return 1;
             }
@@ -121,69 +111,69 @@ int PuzzleTsumi::CheckTsumi() {
 }
 
 bool PuzzleTsumi::FindCombinablePair() {
+    const Scan& scan = main_.scan();
     for (int y = 0; y < PuzzleMain::H; ++y)
         for (int x = 0; x < PuzzleMain::W; ++x) {
-            BlockBase* a = At(x, y);
+            const Scan::Cell& a = At(scan, x, y);
             if (!SwappableInCell(a)) continue;
             // Each pair once: the neighbour to the right and the one above.
             for (Direction d : {Direction::UP, Direction::RIGHT}) {
-                BlockBase* b = At(x + StepX(d), y + StepY(d));
+                const Scan::Cell& b = At(scan, x + StepX(d), y + StepY(d));
                 if (!SwappableInCell(b)) continue;
-                if (PuzzleMain::CombineResult(a->GetBlockEffect(), b->GetBlockEffect()).first == 0 &&
-                    PuzzleMain::CombineResult(b->GetBlockEffect(), a->GetBlockEffect()).first == 0)
+                const auto ea = static_cast<BlockEffect>(a.effect), eb = static_cast<BlockEffect>(b.effect);
+                if (PuzzleMain::CombineResult(ea, eb).first == 0 && PuzzleMain::CombineResult(eb, ea).first == 0)
                     continue;
-                Loggeer::DebugLog(std::string("詰みチェック：合体") + DirectionName(d) + " " + Position(CellAt(x, y)));
+                Loggeer::DebugLog(std::string("詰みチェック：合体") + DirectionName(d) + " " + Position(x, y));
                 return true;
             }
         }
     return false;
 }
 
-bool PuzzleTsumi::FindConnectBlock1(BlockBase* target, Direction direction, bool last, bool search, BlockBase* base) {
-    BlockSlot* cell = CellOfBlock(target);
-    if (!cell) return false;
+bool PuzzleTsumi::FindConnectBlock1(int x, int y, Direction direction, bool last, bool search, int baseX, int baseY) {
+    const Scan& scan = main_.scan();
+    const Scan::Cell& target = At(scan, x, y);
+    if (!Exists(target)) return false;
     int dx = StepX(direction), dy = StepY(direction);
     if (!last) {
         // target is A: B follows it, C after B.
-        BlockBase* b = At(cell->fieldX + dx, cell->fieldY + dy);
+        const Scan::Cell& b = At(scan, x + dx, y + dy);
         if (!SwappableBlock(b) || !Matchable(b) || !SameColour(b, target)) return false;
-        BlockBase* c = At(cell->fieldX + 2 * dx, cell->fieldY + 2 * dy);
-        if (!SwappableInCell(c)) return false;
-        return FindConnectBlock1(c, direction, true, false, b);
+        if (!SwappableInCell(At(scan, x + 2 * dx, y + 2 * dy))) return false;
+        return FindConnectBlock1(x + 2 * dx, y + 2 * dy, direction, true, false, x + dx, y + dy);
     }
     if (!search) {
         // target is C: one of its neighbours may move in and line up with A and B.
-        for (Direction e : kDirections) {
-            BlockBase* d = At(cell->fieldX + StepX(e), cell->fieldY + StepY(e));
-            if (d && FindConnectBlock1(d, e, true, true, base)) return true;
-        }
+        for (Direction e : kDirections)
+            if (FindConnectBlock1(x + StepX(e), y + StepY(e), e, true, true, baseX, baseY)) return true;
         return false;
     }
     // target is D, base is B.
-    return SwappableInCell(target) && target != base && Matchable(target) && SameColour(target, base);
+    const Scan::Cell& base = At(scan, baseX, baseY);
+    return SwappableInCell(target) && (x != baseX || y != baseY) && Matchable(target) && SameColour(target, base);
 }
 
-bool PuzzleTsumi::FindConnectBlock2(BlockBase* target, Direction direction) {
-    BlockSlot* cell = CellOfBlock(target);
-    if (!cell) return false;
+bool PuzzleTsumi::FindConnectBlock2(int x, int y, Direction direction) {
+    const Scan& scan = main_.scan();
+    const Scan::Cell& target = At(scan, x, y);
+    if (!Exists(target)) return false;
     int dx = StepX(direction), dy = StepY(direction);
-    BlockBase* e = At(cell->fieldX + 2 * dx, cell->fieldY + 2 * dy);
+    const Scan::Cell& e = At(scan, x + 2 * dx, y + 2 * dy);
     if (!SwappableBlock(e) || !Matchable(e) || !SameColour(e, target)) return false;
-    int mx = cell->fieldX + dx, my = cell->fieldY + dy;
-    if (!SwappableInCell(At(mx, my))) return false;
+    int mx = x + dx, my = y + dy;
+    if (!SwappableInCell(At(scan, mx, my))) return false;
     // Across the line: below then above a horizontal gap, left then right of a vertical one.
     for (int side : {-1, 1}) {
-        int sx = dx != 0 ? mx : mx + side;
-        int sy = dx != 0 ? my + side : my;
-        BlockBase* s = At(sx, sy);
+        const Scan::Cell& s = dx != 0 ? At(scan, mx, my + side) : At(scan, mx + side, my);
         if (SwappableInCell(s) && Matchable(s) && SameColour(s, target)) return true;
     }
     return false;
 }
 
-bool PuzzleTsumi::FindConnectBlock3(BlockBase* target, Direction direction) {
-    BlockSlot* cell = CellOfBlock(target);
-    if (!cell) return false;
+bool PuzzleTsumi::FindConnectBlock3(int x, int y, Direction direction) {
+    const Scan& scan = main_.scan();
+    const Scan::Cell& target = At(scan, x, y);
+    if (!Exists(target)) return false;
     // The quadrant of the square: UP up-left, DOWN down-right, LEFT down-left, RIGHT up-right.
     int dx = 0, dy = 0;
     switch (direction) {
@@ -193,43 +183,37 @@ bool PuzzleTsumi::FindConnectBlock3(BlockBase* target, Direction direction) {
         case Direction::RIGHT: dx = 1, dy = 1; break;
         default: return false;
     }
-    int x = cell->fieldX, y = cell->fieldY;
-    BlockBase* p = At(x, y + dy);
+    const Scan::Cell& p = At(scan, x, y + dy);
     if (!SwappableBlock(p) || !Matchable(p) || !SameColour(p, target)) return false;
-    BlockBase* q = At(x + dx, y);
+    const Scan::Cell& q = At(scan, x + dx, y);
     if (!Matchable(q) || !SameColour(q, target)) return false;
-    if (!SwappableInCell(At(x + dx, y + dy))) return false;
+    if (!SwappableInCell(At(scan, x + dx, y + dy))) return false;
     auto fills = [&](int sx, int sy) {
-        BlockBase* s = At(sx, sy);
+        const Scan::Cell& s = At(scan, sx, sy);
         return SwappableInCell(s) && Matchable(s) && SameColour(s, target);
     };
     return fills(x + 2 * dx, y + dy) || fills(x + dx, y + 2 * dy);
 }
 
-bool PuzzleTsumi::TakesPart(BlockSlot* slot) const {
-    if (!slot) return false;
-    BlockBase* b = slot->GetBlock();
+bool PuzzleTsumi::TakesPart(int x, int y) const {
+    if (!Scan::OnBoard(x, y)) return false;
+    const Scan::Cell& c = main_.scan().at(Scan::Index(x, y));
     // An empty cell only where a block may stand: a state that holds nothing stays empty.
-    if (!b) return slot->IsSlotFall();
-    return IsPlainIn(b, slot);
+    if (!Exists(c)) return c.cellFlags & Scan::kSlotFall;
+    return IsPlainIn(c);
 }
 
-bool PuzzleTsumi::CheckConnectSpace3Match(BlockSlot* slot) {
-    if (!slot) return false;
-    int x = slot->fieldX, y = slot->fieldY;
+bool PuzzleTsumi::CheckConnectSpace3Match(int x, int y) {
     auto line = [&](int dx, int dy) {
         for (int i = 0; i < 3; ++i)
-            if (!TakesPart(CellAt(x + i * dx, y + i * dy))) return false;
+            if (!TakesPart(x + i * dx, y + i * dy)) return false;
         return true;
     };
     return line(0, 1) || line(1, 0);
 }
 
-bool PuzzleTsumi::CheckConnectSpaceSquare(BlockSlot* slot) {
-    if (!slot) return false;
-    int x = slot->fieldX, y = slot->fieldY;
-    return TakesPart(CellAt(x, y)) && TakesPart(CellAt(x + 1, y)) && TakesPart(CellAt(x, y + 1)) &&
-           TakesPart(CellAt(x + 1, y + 1));
+bool PuzzleTsumi::CheckConnectSpaceSquare(int x, int y) {
+    return TakesPart(x, y) && TakesPart(x + 1, y) && TakesPart(x, y + 1) && TakesPart(x + 1, y + 1);
 }
 
 void PuzzleTsumi::TsumiProcess() {
@@ -255,12 +239,13 @@ void PuzzleTsumi::TsumiProcess() {
 }
 
 void PuzzleTsumi::BlockShuffle() {
+    main_.TakeScan();
     std::vector<BlockSlot*> cells;
     std::vector<BlockBase*> contents;
     for (int y = 0; y < PuzzleMain::H; ++y)
         for (int x = 0; x < PuzzleMain::W; ++x) {
-            BlockSlot* cell = CellAt(x, y);
-            if (!TakesPart(cell)) continue;
+            if (!TakesPart(x, y)) continue;
+            BlockSlot* cell = main_.SlotAt(x, y);
             cells.push_back(cell);
             contents.push_back(cell->GetBlock());
         }
@@ -271,15 +256,4 @@ void PuzzleTsumi::BlockShuffle() {
         // a fall order, so the following FALL state plays the moves.
         if (b) main_.SetBlockPosition(b, cells[i]->fieldX, cells[i]->fieldY, false);
     }
-}
-
-void InstallPuzzleTsumi(PuzzleMain& main) {
-    eng::Handle<PuzzleMain> h = eng::HandleOf(&main);
-    main.hooks.checkTsumi = [h] {
-        PuzzleMain* m = h.Get();
-        return m ? PuzzleTsumi(*m).CheckTsumi() : 0;
-    };
-    main.hooks.tsumiProcess = [h] {
-        if (PuzzleMain* m = h.Get()) PuzzleTsumi(*m).TsumiProcess();
-    };
 }

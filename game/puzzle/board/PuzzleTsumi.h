@@ -10,7 +10,8 @@ class PuzzleMain;
 //
 // CheckTsumi answers 0 (a move exists), 1 (no move, but shuffling the plain blocks could make
 // one) or 2 (hopeless). Scans go row by row from the bottom (y outer, x inner); directions are
-// tried UP, DOWN, LEFT, RIGHT.
+// tried UP, DOWN, LEFT, RIGHT. The pattern and space tests read the board as CheckTsumi last took
+// it (the board's BoardScan), cell by cell.
 class PuzzleTsumi {
 public:
     // Shuffles of one TsumiProcess before the board counts as hopeless.
@@ -23,17 +24,17 @@ public:
 
     int CheckTsumi();
     // "●●○": two of a colour in a line, a swappable block after them, and a third of the colour
-    // beside that block. Called for A with last and search false and no base; it calls itself
-    // for C (last) and for each neighbour D of C (last and search, base B).
-    bool FindConnectBlock1(BlockBase* target, Direction direction, bool last, bool search, BlockBase* base);
+    // beside that block. Called for A's cell with last and search false and no base; it calls
+    // itself for C (last) and for each neighbour D of C (last and search, base B's cell).
+    bool FindConnectBlock1(int x, int y, Direction direction, bool last, bool search, int baseX, int baseY);
     // "●○●": two of a colour with a gap, and a third beside the gap.
-    bool FindConnectBlock2(BlockBase* target, Direction direction);
+    bool FindConnectBlock2(int x, int y, Direction direction);
     // "■": three corners of a 2x2 square and a fourth that can be moved into the missing one.
-    bool FindConnectBlock3(BlockBase* target, Direction direction);
-    // Cells a shuffle could fill with plain blocks: a free line of three from `slot`, up or right.
-    bool CheckConnectSpace3Match(BlockSlot* slot);
-    // ... or a free 2x2 with `slot` in its lower left.
-    bool CheckConnectSpaceSquare(BlockSlot* slot);
+    bool FindConnectBlock3(int x, int y, Direction direction);
+    // Cells a shuffle could fill with plain blocks: a free line of three from (x, y), up or right.
+    bool CheckConnectSpace3Match(int x, int y);
+    // ... or a free 2x2 with (x, y) in its lower left.
+    bool CheckConnectSpaceSquare(int x, int y);
 
     // Shuffles until a move exists, at most maxShuffles times, then FALL or FAILED_FATAL.
     void TsumiProcess();
@@ -43,16 +44,10 @@ public:
     // Two neighbouring special blocks that combine when one is swiped onto the other.
     bool FindCombinablePair();
     // A cell the shuffle may use: empty where a block can stand, or holding a plain block.
-    bool TakesPart(BlockSlot* slot) const;
+    bool TakesPart(int x, int y) const;
 
     static const char* DirectionName(Direction direction);
 
 private:
-    BlockBase* At(int x, int y) const;
-    BlockSlot* CellAt(int x, int y) const;
-
     PuzzleMain& main_;
 };
-
-// Fills the engine's deadlock and shuffle slots.
-void InstallPuzzleTsumi(PuzzleMain& main);

@@ -149,26 +149,7 @@ void TurnEndEffect::BlockIncrease(PuzzleMain& main, BlockBase* block) {
         if (!grown) return;
         AddIncreaseChunk(main, block, grown);
         main.StartRoutine(grown->IncreaseAnim(d));
-        PuzzleEffectController::PlaySE(kIncreaseSE);
+        main.PlaySE(kIncreaseSE);
         return;
     }
-}
-
-void InstallTurnEndEffect(PuzzleMain& main) {
-    eng::Handle<PuzzleMain> h = eng::HandleOf(&main);
-    main.hooks.checkTurnEndEffect = [h] {
-        if (PuzzleMain* m = h.Get()) TurnEndEffect::CheckTurnEndEffect(*m);
-    };
-    main.hooks.updateIncreaseChunk = [h] {
-        if (PuzzleMain* m = h.Get()) TurnEndEffect::UpdateIncreaseChunk(*m);
-    };
-    main.hooks.checkNewIncreaseChunk = [h](BlockBase* b) {
-        if (PuzzleMain* m = h.Get()) TurnEndEffect::CheckNewIncreaseChunk(*m, b);
-    };
-    main.hooks.deleteIncrease = [h](BlockBase* b) {
-        if (PuzzleMain* m = h.Get()) TurnEndEffect::DeleteIncrease(*m, b);
-    };
-    main.hooks.blockIncrease = [h](BlockBase* b) {
-        if (PuzzleMain* m = h.Get()) TurnEndEffect::BlockIncrease(*m, b);
-    };
 }

@@ -22,6 +22,3 @@ public:
     // On the board, and empty or holding a block below id 10 (whatever the cell's state).
     static bool IsOpenToSpreading(const PuzzleMain& main, int x, int y);
 };
-
-// Fills the turn-end and spreading slots of the engine's hooks.
-void InstallTurnEndEffect(PuzzleMain& main);

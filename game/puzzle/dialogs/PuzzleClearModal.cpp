@@ -9,11 +9,11 @@
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Config.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/screen/PuzzleScene.h"
-#include "puzzle/screen/PuzzleSceneUI.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ int PuzzleClearModal::Score() const {
 
 int PuzzleClearModal::Star() const {
     PuzzleScene* s = scene.Get();
-    PuzzleSceneUI* ui = s ? s->ui.Get() : nullptr;
-    return ui ? ui->star() : 0;
+    PuzzleMain* main = s ? s->puzzleMain.Get() : nullptr;
+    return main ? main->starGauge.star : 0;
 }
 
 int PuzzleClearModal::PlayedStage() const {
@@ -123,6 +123,8 @@ eng::Routine PuzzleClearModal::ClearProcess() {
         Loggeer::ErrorLog("PuzzleClearModal: stage " + std::to_string(played) + " has no row; no clear reward");
     else if (rewardRows)
         rows = rewardRows(row->clearRewardKey);
+    else if (rewardService.rows)
+        rows = rewardService.rows(row->clearRewardKey);
     const size_t shown = std::min(rows.size(), rewardItems.size());
     rows.resize(shown);
     for (size_t i = 0; i < shown; ++i) {
@@ -132,7 +134,9 @@ eng::Routine PuzzleClearModal::ClearProcess() {
         SetShown(item->backImage.Get(), false);
         item->gameObject().SetActive(true);
     }
-    if (!rows.empty()) {
+    if (!rows.empty() && rewardService.grant && !rewardRows) {
+        rewardService.grant(played, rows);
+    } else if (!rows.empty()) {
         if (GS2Client* client = GS2Client::Instance())
             client->StartRoutine(GrantOneByOne(rows));
         else
@@ -166,7 +170,8 @@ eng::Routine PuzzleClearModal::DisplayResault() {
     co_await eng::WaitSeconds(kStepSeconds);
 
     SetShown(rewardUI, true);
-    if (eng::Text* t = nextStageText.Get()) t->text = "NEXT LEVEL " + std::to_string(UserData::GetNextStageID());
+    if (eng::Text* t = nextStageText.Get())
+        t->text = Localize::Format("NEXT_LEVEL_NUMBER", std::to_string(UserData::GetNextStageID()));
     co_await eng::WaitSeconds(kStepSeconds);
     if (!isEnding) SetShown(nextStageText.Get(), true);
     SetShown(okButton.Get(), true);

@@ -58,9 +58,18 @@ public:
 
     // The screen whose stage was cleared: its score, stars and stage.
     eng::Handle<PuzzleScene> scene;
-    // The reward rows of a reward key; unset while the game has no reward table, so a clear
-    // grants nothing.
+    // The reward rows of a reward key, for this dialog only (tests); unset, rewardService's.
     std::function<std::vector<ClearRewardRow>(const std::string& rewardKey)> rewardRows;
+
+    // What the layer above lends every clear dialog: the reward table's rows of a key, and the
+    // grant of a stage's shown rows (kept due until they went through). Set once by the
+    // composition root; without rows a clear shows and grants nothing, without a grant the rows
+    // are granted here, one after the other.
+    struct RewardService {
+        std::function<std::vector<ClearRewardRow>(const std::string& rewardKey)> rows;
+        std::function<void(int stageID, const std::vector<ClearRewardRow>& rows)> grant;
+    };
+    static inline RewardService rewardService;
 
     void Open() override;
     void Close() override { ModalBase::Close(); }

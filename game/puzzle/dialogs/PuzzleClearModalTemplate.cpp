@@ -3,7 +3,7 @@
 // the stars, the score, the reward slots and the next level; the OK button below.
 #include <string>
 
-#include "foundation/save/UserData.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
@@ -26,12 +26,9 @@ const char* const kStarGlyph = "\xE2\x98\x85";
 // The character's poses: standing, and cheering on a clear.
 constexpr const char* kPosePictures[] = {"Chara/Girl/A1", "Chara/Girl/A2"};
 
-const char* Pick(const char* japanese, const char* english) {
-    return UserData::IsJapaneseLanguage() ? japanese : english;
-}
-
-eng::Text* Title(eng::World& world, eng::Object* parent, const char* text, eng::Color color, eng::Color outline) {
-    eng::Text* t = ShellUi::Label(world, parent, "Title", text, {0, kRibbonY - 6}, {640, 120}, 70, color);
+eng::Text* Title(eng::World& world, eng::Object* parent, const char* key, eng::Color color, eng::Color outline) {
+    eng::Text* t =
+        ShellUi::Label(world, parent, "Title", Localize::GetText(key), {0, kRibbonY - 6}, {640, 120}, 70, color);
     t->bold = true;
     t->outlineColor = outline;
     t->outlineWidth = 5;
@@ -93,16 +90,16 @@ PuzzleClearModal* BuildPuzzleClearModal(eng::World& world, eng::Object* canvas, 
                   {kPanelSize.x - 70, kPanelSize.y - 70});
     eng::Image* hellRibbon = ShellUi::Framed(world, hell, "Ribbon", "UI/button", {0, kRibbonY}, {680, 150}, 48);
     hellRibbon->color = eng::Color::Rgb(0x6a1020);
-    Title(world, hell, "HELL CLEAR!", kGold, kHellInk);
-    ShellUi::Label(world, hell, "Subtitle", Pick("地獄ステージ突破！", "You beat the hell stage!"), {0, kRibbonY + 92},
-                   {700, 44}, 32, kHellRed)
+    Title(world, hell, "CLEAR_HELL_TITLE", kGold, kHellInk);
+    ShellUi::Label(world, hell, "Subtitle", Localize::GetText("CLEAR_HELL_LINE"), {0, kRibbonY + 92}, {700, 44}, 32,
+                   kHellRed)
         ->bold = true;
     hell->SetActive(false);
     modal->uiHell = hell->handle();
 
     eng::Object* normal = ShellUi::Node(world, p, "UiNormal", {0, 0}, kPanelSize);
     ShellUi::Framed(world, normal, "Ribbon", "UI/button", {0, kRibbonY}, {680, 150}, 48);
-    Title(world, normal, "STAGE CLEAR!", kGold, kGoldOutline);
+    Title(world, normal, "CLEAR_TITLE", kGold, kGoldOutline);
     modal->uiNormal = normal->handle();
 
     // A soft round plate frames the character's bust.
@@ -131,7 +128,9 @@ PuzzleClearModal* BuildPuzzleClearModal(eng::World& world, eng::Object* canvas, 
     }
 
     eng::Object* scoreRow = ShellUi::Node(world, result, "ScoreRow", {0, 40}, {700, 150});
-    ShellUi::Label(world, scoreRow, "ScoreCaption", "SCORE", {0, -40}, {400, 50}, 38, ShellUi::kAccent)->bold = true;
+    ShellUi::Label(world, scoreRow, "ScoreCaption", Localize::GetText("PUZZLE_SCORE"), {0, -40}, {400, 50}, 38,
+                   ShellUi::kAccent)
+        ->bold = true;
     eng::Text* score = ShellUi::Label(world, scoreRow, "ScoreText", "0", {0, 25}, {640, 96}, 80, ShellUi::kInk);
     score->bold = true;
     modal->scoreText = eng::HandleOf(score);
@@ -149,7 +148,8 @@ PuzzleClearModal* BuildPuzzleClearModal(eng::World& world, eng::Object* canvas, 
     next->gameObject().SetActive(false);
     modal->nextStageText = eng::HandleOf(next);
 
-    eng::Button* ok = ShellUi::TextButton(world, p, "OkButton", "OK", {0, 530}, {460, 140}, {});
+    eng::Button* ok =
+        ShellUi::TextButton(world, p, "OkButton", Localize::GetText("BUTTON_OK"), {0, 530}, {460, 140}, {});
     ok->gameObject().AddComponent<ButtonPushAnimation>();
     ok->gameObject().SetActive(false);
     modal->okButton = eng::HandleOf(ok);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/World.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ShellUi.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
@@ -21,6 +21,7 @@ const char* const kStarGlyph = "\xE2\x98\x85";
 
 struct DialogLook {
     const char* name;
+    // Localisation keys.
     const char* title;
     eng::Color titleColor;
     eng::Color titleOutline;
@@ -36,7 +37,8 @@ eng::Object* BuildStandIn(eng::World& world, eng::Object* canvas, const DialogLo
     eng::Image* panel = ShellUi::Framed(world, root, "Panel", "UI/panel", {0, -40}, kPanelSize, kPanelBorder, true);
     eng::Object* p = &panel->gameObject();
 
-    eng::Text* title = ShellUi::Label(world, p, "Title", look.title, {0, -250}, {760, 110}, 80, look.titleColor);
+    eng::Text* title =
+        ShellUi::Label(world, p, "Title", Localize::GetText(look.title), {0, -250}, {760, 110}, 80, look.titleColor);
     title->bold = true;
     title->outlineColor = look.titleOutline;
     title->outlineWidth = 5;
@@ -56,12 +58,14 @@ eng::Object* BuildStandIn(eng::World& world, eng::Object* canvas, const DialogLo
         dialog->stars[static_cast<size_t>(i)] = star->gameObject().handle();
     }
 
-    ShellUi::Label(world, p, "ScoreCaption", "SCORE", {0, 70}, {400, 50}, 36, ShellUi::kAccent)->bold = true;
+    ShellUi::Label(world, p, "ScoreCaption", Localize::GetText("PUZZLE_SCORE"), {0, 70}, {400, 50}, 36,
+                   ShellUi::kAccent)
+        ->bold = true;
     eng::Text* score = ShellUi::Label(world, p, "ScoreText", "0", {0, 130}, {600, 90}, 72, ShellUi::kInk);
     score->bold = true;
     dialog->scoreText = eng::HandleOf(score);
 
-    ShellUi::TextButton(world, p, "Button", look.button, {0, 260}, {440, 130}, std::move(onButton));
+    ShellUi::TextButton(world, p, "Button", Localize::GetText(look.button), {0, 260}, {440, 130}, std::move(onButton));
     root->SetActive(false);
     return root;
 }
@@ -76,12 +80,11 @@ void BuildPuzzleDialogs(eng::World& world, eng::Object* canvas, PuzzleScene* sce
     auto home = [s] {
         if (PuzzleScene* p = s.Get()) p->BackHome();
     };
-    const DialogLook settings{"SettingModal", "SETTINGS", ShellUi::kInk, ShellUi::kPaper, "Resume"};
-    const DialogLook debug{"DebugModal", "DEBUG", ShellUi::kInk, ShellUi::kPaper, "Resume"};
-    const DialogLook over{"PuzzleGameOverModal", "GAME OVER", ShellUi::kAccent, ShellUi::kPaper, "Back home"};
+    const DialogLook settings{"SettingModal", "PAUSE_SETTINGS", ShellUi::kInk, ShellUi::kPaper, "BUTTON_RESUME"};
+    const DialogLook debug{"DebugModal", "PAUSE_DEBUG", ShellUi::kInk, ShellUi::kPaper, "BUTTON_RESUME"};
+    const DialogLook over{"PuzzleGameOverModal", "GAMEOVER_TITLE", ShellUi::kAccent, ShellUi::kPaper,
+                          "BUTTON_BACK_HOME"};
     ui->settingModal = BuildStandIn(world, canvas, settings, resume)->handle();
-    // The debug window comes from the home screens' library when the game has registered it.
-    eng::Object* debugWindow = eng::Templates::Has("DebugModal") ? world.Instantiate("DebugModal", canvas) : nullptr;
-    ui->debugModal = (debugWindow ? debugWindow : BuildStandIn(world, canvas, debug, resume))->handle();
+    ui->debugModal = BuildStandIn(world, canvas, debug, resume)->handle();
     ui->puzzleGameOverModal = BuildStandIn(world, canvas, over, home)->handle();
 }

@@ -10,6 +10,7 @@
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Config.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
@@ -21,8 +22,8 @@ void SetShown(const eng::Handle<eng::Object>& o, bool shown) {
     if (eng::Object* obj = o.Get()) obj->SetActive(shown);
 }
 
-void SetLabel(const eng::Handle<eng::Text>& t, const char* japanese, const char* english) {
-    if (eng::Text* text = t.Get()) text->text = UserData::IsJapaneseLanguage() ? japanese : english;
+void SetLabel(const eng::Handle<eng::Text>& t, const char* key) {
+    if (eng::Text* text = t.Get()) text->text = Localize::GetText(key);
 }
 
 void Standby(bool on) {
@@ -66,9 +67,9 @@ void PuzzleGameOverModal::Open() {
     if (!isReturnGame) SelectNotContinue();
 
     if (fatal)
-        SetLabel(reasonText, "もう動かせません", "No moves left");
+        SetLabel(reasonText, "GAMEOVER_NO_MOVES");
     else
-        SetLabel(reasonText, "ターンがなくなりました", "Out of turns");
+        SetLabel(reasonText, "GAMEOVER_NO_TURNS");
     SetShown(uiNormal, !UserData::hellStageFlag);
     SetShown(uiHell, UserData::hellStageFlag);
     if (eng::Button* b = continueButton.Get()) b->gameObject().SetActive(isReturnGame);
@@ -77,9 +78,9 @@ void PuzzleGameOverModal::Open() {
     const int k = std::min(continueCount, CONTINUE_MAX - 1);
     for (int i = 0; i < CONTINUE_MAX; ++i) SetShown(continueTextObj[static_cast<size_t>(i)], isReturnGame && i == k);
     if (affordable)
-        SetLabel(continueLabel, "続ける", "continue");
+        SetLabel(continueLabel, "GAMEOVER_CONTINUE");
     else
-        SetLabel(continueLabel, "ショップ", "shop");
+        SetLabel(continueLabel, "GAMEOVER_SHOP");
     SetCoinUI();
     if (!givenUp_) SetButtonActive(true);
     PuzzleEffectController::PlaySE("levelclear_failed");
@@ -88,9 +89,9 @@ void PuzzleGameOverModal::Open() {
 void PuzzleGameOverModal::SetCoinUI() {
     if (eng::Text* t = coinHaveText.Get()) t->text = std::to_string(GS2Data_Coin::GetCoinValue());
     if (GS2Data_Coin::CheckHaveCoin(GetContinueCoin()))
-        SetLabel(continueLabel, "続ける", "continue");
+        SetLabel(continueLabel, "GAMEOVER_CONTINUE");
     else
-        SetLabel(continueLabel, "ショップ", "shop");
+        SetLabel(continueLabel, "GAMEOVER_SHOP");
 }
 
 void PuzzleGameOverModal::SetButtonActive(bool active) {
@@ -118,12 +119,16 @@ void PuzzleGameOverModal::OnContinueButton() {
     }
     Loggeer::DebugLog("PuzzleGameOverModal: not enough coins, and the screen has no shop dialog yet");
     if (SceneManager* manager = SceneManager::Instance())
-        manager->PopupCoroutine(UserData::IsJapaneseLanguage() ? "コインが足りません" : "Not enough coins");
+        manager->PopupCoroutine(Localize::GetText("GAMEOVER_NOT_ENOUGH_COINS"));
 }
 
 eng::Routine PuzzleGameOverModal::RefreshAfterShop() {
+    // Built on its own line: g++ 12 destroys a by-value closure twice when it is a temporary of a
+    // co_await expression, and the handle's count would drop twice.
     eng::Handle<ModalBase> shop = shopModal;
-    co_await eng::WaitUntil([shop] { return !shop || !shop->gameObject().activeSelf(); });
+    // Built on its own line: g++ 12 destroys a by-value closure in a co_await expression twice.
+    eng::WaitUntil closed([shop] { return !shop || !shop->gameObject().activeSelf(); });
+    co_await closed;
     SetCoinUI();
 }
 
@@ -185,7 +190,7 @@ void PuzzleGameOverModal::OnCheckBoardButton() {
     w->SetActive(show);
     if (eng::Image* dim = windowImage.Get()) dim->color.a = show ? kBoardViewDim : 0.f;
     if (show)
-        SetLabel(checkBoardLabel, "ボードを確認する", "Check the board.");
+        SetLabel(checkBoardLabel, "GAMEOVER_CHECK_BOARD");
     else
-        SetLabel(checkBoardLabel, "戻る", "Back");
+        SetLabel(checkBoardLabel, "GAMEOVER_BACK");
 }

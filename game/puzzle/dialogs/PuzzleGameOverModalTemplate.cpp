@@ -3,7 +3,7 @@
 // continue and give-up buttons, and below it the button that hides the window to show the board.
 #include <string>
 
-#include "foundation/save/UserData.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ShellUi.h"
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
 #include "puzzle/screen/PuzzleScene.h"
@@ -16,13 +16,11 @@ constexpr eng::Color kHellRed = eng::Color::Rgb(0x8e1026);
 constexpr eng::Color kHellInk = eng::Color::Rgb(0x2a0610);
 constexpr eng::Color kGold = eng::Color::Rgb(0xb8860b);
 
-const char* Pick(const char* japanese, const char* english) {
-    return UserData::IsJapaneseLanguage() ? japanese : english;
-}
+std::string Pick(const char* key) { return Localize::GetText(key); }
 
-eng::Text* Title(eng::World& world, eng::Object* parent, const std::string& name, const char* text, eng::Color color,
+eng::Text* Title(eng::World& world, eng::Object* parent, const std::string& name, const char* key, eng::Color color,
                  eng::Color outline) {
-    eng::Text* t = ShellUi::Label(world, parent, name, text, {0, -400}, {780, 120}, 86, color);
+    eng::Text* t = ShellUi::Label(world, parent, name, Pick(key), {0, -400}, {780, 120}, 86, color);
     t->bold = true;
     t->outlineColor = outline;
     t->outlineWidth = 5;
@@ -48,7 +46,7 @@ PuzzleGameOverModal* BuildPuzzleGameOverModal(eng::World& world, eng::Object* ca
     modal->windowObj = p->handle();
 
     eng::Object* normal = ShellUi::Node(world, p, "UiNormal", {0, 0}, kPanelSize);
-    Title(world, normal, "Title", "GAME OVER", ShellUi::kAccent, ShellUi::kPaper);
+    Title(world, normal, "Title", "GAMEOVER_TITLE", ShellUi::kAccent, ShellUi::kPaper);
     eng::Text* reason = ShellUi::Label(world, normal, "Subtitle", "", {0, -310}, {760, 60}, 42, ShellUi::kInk);
     reason->bold = true;
     modal->reasonText = eng::HandleOf(reason);
@@ -56,16 +54,15 @@ PuzzleGameOverModal* BuildPuzzleGameOverModal(eng::World& world, eng::Object* ca
 
     eng::Object* hell = ShellUi::Node(world, p, "UiHell", {0, 0}, kPanelSize);
     ShellUi::Fill(world, hell, "Band", kHellRed, {0, -390}, {kPanelSize.x - 120, 150});
-    Title(world, hell, "Title", "HELL FAILED", ShellUi::kPaper, kHellInk);
-    ShellUi::Label(world, hell, "Subtitle", Pick("地獄ステージに敗れました", "The hell stage won"), {0, -280},
-                   {760, 60}, 42, kHellRed)
-        ->bold = true;
+    Title(world, hell, "Title", "GAMEOVER_HELL_TITLE", ShellUi::kPaper, kHellInk);
+    ShellUi::Label(world, hell, "Subtitle", Pick("GAMEOVER_HELL_LINE"), {0, -280}, {760, 60}, 42, kHellRed)->bold =
+        true;
     modal->uiHell = hell->handle();
     hell->SetActive(false);
 
     // The coins owned.
     ShellUi::Picture(world, p, "CoinIcon", "ItemImage/item_coin", {-170, -180}, {96, 96});
-    ShellUi::Label(world, p, "CoinCaption", Pick("所持コイン", "Your coins"), {40, -205}, {300, 44}, 32, ShellUi::kInk);
+    ShellUi::Label(world, p, "CoinCaption", Pick("GAMEOVER_COINS_OWNED"), {40, -205}, {300, 44}, 32, ShellUi::kInk);
     eng::Text* owned = ShellUi::Label(world, p, "CoinHaveText", "0", {40, -160}, {300, 60}, 52, ShellUi::kInk);
     owned->bold = true;
     modal->coinHaveText = eng::HandleOf(owned);
@@ -79,10 +76,10 @@ PuzzleGameOverModal* BuildPuzzleGameOverModal(eng::World& world, eng::Object* ca
     turns->outlineColor = ShellUi::kPaper;
     turns->outlineWidth = 4;
     modal->turnText = eng::HandleOf(turns);
-    ShellUi::Label(world, offer, "TurnCaption", Pick("ターン", "TURNS"), {-200, 62}, {240, 44}, 34, ShellUi::kInk)
+    ShellUi::Label(world, offer, "TurnCaption", Pick("GAMEOVER_TURNS"), {-200, 62}, {240, 44}, 34, ShellUi::kInk)
         ->bold = true;
     eng::Text* coins =
-        ShellUi::Label(world, offer, "CoinText", Pick("コイン", "COINS"), {130, 62}, {380, 44}, 34, ShellUi::kInk);
+        ShellUi::Label(world, offer, "CoinText", Pick("GAMEOVER_COINS"), {130, 62}, {380, 44}, 34, ShellUi::kInk);
     coins->bold = true;
     modal->coinText = eng::HandleOf(coins);
     for (int i = 0; i < PuzzleGameOverModal::CONTINUE_MAX; ++i) {
@@ -97,23 +94,23 @@ PuzzleGameOverModal* BuildPuzzleGameOverModal(eng::World& world, eng::Object* ca
         modal->continueTextObj[static_cast<size_t>(i)] = step->handle();
     }
 
-    eng::Text* notice = ShellUi::Label(world, p, "NotReturnGameText",
-                                       Pick("このステージはコンティニューできません", "No continue for this stage"),
-                                       {0, 80}, {760, 160}, 48, ShellUi::kAccent);
+    eng::Text* notice = ShellUi::Label(world, p, "NotReturnGameText", Pick("GAMEOVER_NO_CONTINUE"), {0, 80}, {760, 160},
+                                       48, ShellUi::kAccent);
     notice->bold = true;
     notice->gameObject().SetActive(false);
     modal->notReturnGameTextObj = notice->gameObject().handle();
 
-    eng::Button* go = ShellUi::TextButton(world, p, "ContinueButton", "continue", {0, 200}, {560, 140}, {});
+    eng::Button* go =
+        ShellUi::TextButton(world, p, "ContinueButton", Pick("GAMEOVER_CONTINUE"), {0, 200}, {560, 140}, {});
     modal->continueButton = eng::HandleOf(go);
     modal->continueLabel = eng::HandleOf(go->gameObject().Find("Label")->GetComponent<eng::Text>());
     eng::Button* cancel =
-        ShellUi::TextButton(world, p, "CancelButton", Pick("あきらめる", "Give up"), {0, 360}, {460, 120}, {});
+        ShellUi::TextButton(world, p, "CancelButton", Pick("GAMEOVER_GIVE_UP"), {0, 360}, {460, 120}, {});
     modal->cancelButton = eng::HandleOf(cancel);
 
     // Outside the window, so it stays while the window is hidden.
-    eng::Button* board = ShellUi::TextButton(world, window, "CheckBoardButton",
-                                             Pick("ボードを確認する", "Check the board."), {0, 800}, {560, 110}, {});
+    eng::Button* board =
+        ShellUi::TextButton(world, window, "CheckBoardButton", Pick("GAMEOVER_CHECK_BOARD"), {0, 800}, {560, 110}, {});
     modal->checkBoardButton = eng::HandleOf(board);
     modal->checkBoardLabel = eng::HandleOf(board->gameObject().Find("Label")->GetComponent<eng::Text>());
 

@@ -12,7 +12,7 @@
 #include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
 #include "foundation/tables/StageVictory.h"
-#include "puzzle/screen/VictoryChecker.h"
+#include "puzzle/screen/VictoryBar.h"
 #include "puzzle/screen/VictoryInfo.h"
 
 namespace {
@@ -44,7 +44,7 @@ eng::Button* PuzzleStartModal::HelpItemButton(int index) const {
 void PuzzleStartModal::Open() {
     ModalBase::Open();
     const int next = UserData::GetNextStageID();
-    if (eng::Text* t = levelText.Get()) t->text = "LEVEL " + std::to_string(next);
+    if (eng::Text* t = levelText.Get()) t->text = Localize::Format("LEVEL_NUMBER", std::to_string(next));
     if (eng::Text* t = areaText.Get()) {
         const StageData* row = Stage::GetData(next);
         t->text = row ? Localize::GetText(row->stageNameKey) : "";
@@ -85,7 +85,7 @@ void PuzzleStartModal::Play() {
         }
         Loggeer::DebugLog("PuzzleStartModal: no life left; the stage does not start");
         if (SceneManager* manager = SceneManager::Instance())
-            manager->PopupCoroutine(UserData::IsJapaneseLanguage() ? "ライフがありません" : "No lives left");
+            manager->PopupCoroutine(Localize::GetText("START_NO_LIVES"));
         return;
     }
     SceneManager* manager = SceneManager::Instance();

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "foundation/save/UserData.h"
+#include "foundation/shell/PlaceholderScene.h"
 #include "foundation/tables/Item.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
 #include "puzzle/dialogs/PuzzleStartModal.h"
@@ -19,12 +21,8 @@ constexpr float kToggleY = 60;
 constexpr float kToggleSpacing = 270;
 constexpr eng::Color kRibbonOutline = eng::Color::Rgb(0x7a2336, 0.85f);
 
-const char* Pick(const char* japanese, const char* english) {
-    return UserData::IsJapaneseLanguage() ? japanese : english;
-}
-
-eng::Text* Caption(eng::World& world, eng::Object* parent, const std::string& name, const char* text, float y) {
-    eng::Text* t = ShellUi::Label(world, parent, name, text, {0, y}, {700, 56}, 40, ShellUi::kInk);
+eng::Text* Caption(eng::World& world, eng::Object* parent, const std::string& name, const char* key, float y) {
+    eng::Text* t = ShellUi::Label(world, parent, name, Localize::GetText(key), {0, y}, {700, 56}, 40, ShellUi::kInk);
     t->bold = true;
     return t;
 }
@@ -68,8 +66,8 @@ PuzzleStartModal* BuildPuzzleStartModal(eng::World& world, eng::Object* canvas) 
 
     // The level on a ribbon across the window's top edge.
     ShellUi::Framed(world, p, "Ribbon", "UI/button", {0, -kPanelSize.y / 2 + 20}, {620, 150}, 48);
-    eng::Text* level =
-        ShellUi::Label(world, p, "LevelText", "LEVEL 1", {0, -kPanelSize.y / 2 + 14}, {580, 120}, 72, ShellUi::kPaper);
+    eng::Text* level = ShellUi::Label(world, p, "LevelText", Localize::Format("LEVEL_NUMBER", "1"),
+                                      {0, -kPanelSize.y / 2 + 14}, {580, 120}, 72, ShellUi::kPaper);
     level->bold = true;
     level->outlineColor = kRibbonOutline;
     level->outlineWidth = 5;
@@ -78,19 +76,19 @@ PuzzleStartModal* BuildPuzzleStartModal(eng::World& world, eng::Object* canvas) 
     area->bold = true;
     modal->areaText = eng::HandleOf(area);
 
-    Caption(world, p, "GoalCaption", Pick("クリア条件", "Goals"), -360);
+    Caption(world, p, "GoalCaption", "START_GOALS", -360);
     ShellUi::Framed(world, p, "GoalStrip", "UI/toast", {0, -238}, {720, 180}, 56);
     modal->goalRow = ShellUi::Node(world, p, "GoalRow", {0, -238}, {700, 160})->handle();
 
-    Caption(world, p, "HelpItemCaption", Pick("おたすけアイテム", "Help items"), -100);
+    Caption(world, p, "HelpItemCaption", "START_HELP_ITEMS", -100);
     modal->helpItem1 = eng::HandleOf(HelpItemToggle(world, p, 0));
     modal->helpItem2 = eng::HandleOf(HelpItemToggle(world, p, 1));
     modal->helpItem3 = eng::HandleOf(HelpItemToggle(world, p, 2));
-    ShellUi::Label(world, p, "HelpItemHint",
-                   Pick("タップで持っていくアイテムをえらぼう", "Tap the items to take along"), {0, 290}, {760, 48}, 32,
+    ShellUi::Label(world, p, "HelpItemHint", Localize::GetText("START_HELP_ITEM_HINT"), {0, 290}, {760, 48}, 32,
                    eng::Color::Rgb(0x6b6080));
 
-    eng::Button* play = ShellUi::TextButton(world, p, "PlayButton", Pick("プレイ", "PLAY"), {0, 420}, {560, 150}, {});
+    eng::Button* play =
+        ShellUi::TextButton(world, p, "PlayButton", Localize::GetText("BUTTON_PLAY"), {0, 420}, {560, 150}, {});
     play->gameObject().AddComponent<ButtonPushAnimation>();
     if (eng::Object* label = play->gameObject().Find("Label")) label->GetComponent<eng::Text>()->fontSize = 60;
     modal->playButton = eng::HandleOf(play);
@@ -110,7 +108,10 @@ PuzzleStartModal* BuildPuzzleStartModal(eng::World& world, eng::Object* canvas) 
 }
 
 void RegisterPuzzleStartModalTemplate() {
-    eng::Templates::Register("PuzzleStartModal", [](eng::World& world, eng::Object* parent) -> eng::Object* {
+    const std::string name = "PuzzleStartModal";
+    eng::Templates::Register(name, [](eng::World& world, eng::Object* parent) -> eng::Object* {
         return &BuildPuzzleStartModal(world, parent)->gameObject();
     });
+    // Until the home screen comes, its stand-in's PLAY opens this dialog.
+    PlaceholderScene::homePlayDialog = name;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/tables/Item.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
 #include "puzzle/board/ItemUse.h"
@@ -44,7 +45,6 @@ constexpr eng::Vec2 kPlateSize{1040, 340};
 
 constexpr eng::Color kBadgeOutline = eng::Color::Rgb(0x6b1a2b, 0.9f);
 constexpr eng::Color kRimGold = eng::Color::Rgb(0xffd23f, 0.9f);
-constexpr const char* kHint = "Tap the board to use it.";
 
 // A picture whose sprite is set later.
 eng::Image* Slot(eng::World& world, eng::Object* parent, const std::string& name, eng::Vec2 pos, float size) {
@@ -113,7 +113,8 @@ eng::Object* BuildMask(eng::World& world, eng::Object* parent, ItemController* c
     name->bold = true;
     // Two lines of description fit between the name and the hint.
     eng::Text* description = ShellUi::Label(world, p, "ItemDescription", "", {110, 0}, {640, 108}, 36, ShellUi::kInk);
-    ShellUi::Label(world, p, "Hint", kHint, {110, 96}, {640, 40}, 28, eng::Color::Rgb(0x2b2540, 0.6f));
+    ShellUi::Label(world, p, "Hint", Localize::GetText("ITEM_USE_HINT"), {110, 96}, {640, 40}, 28,
+                   eng::Color::Rgb(0x2b2540, 0.6f));
 
     ctrl->maskObj = mask->handle();
     ctrl->maskItemImage = eng::HandleOf(picture);
@@ -147,6 +148,7 @@ ItemController* BuildItemBar(eng::World& world, eng::Object* canvas, PuzzleMain&
         effects->skill4 = BuildItemEffect(ItemState::Item4);
         effects->skillItemRoot = effectRoot->handle();
     }
-    InstallItemController(main, *ctrl);
+    ctrl->puzzleMain = main.HandleAs<PuzzleMain>();
+    main.SetItemProvider(ctrl, ctrl->Token());
     return ctrl;
 }

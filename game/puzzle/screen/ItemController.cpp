@@ -30,15 +30,7 @@ void ItemController::Start() {
         if (ItemBase* b = item.Get()) b->Set(this);
 }
 
-std::string ItemController::GetItemNamespaceName(ItemState state) {
-    switch (state) {
-        case ItemState::Item1: return "hammer";
-        case ItemState::Item2: return "magatama";
-        case ItemState::Item3: return "jyuzu";
-        case ItemState::Item4: return "omamori";
-        default: return "";
-    }
-}
+std::string ItemController::GetItemNamespaceName(ItemState state) { return ItemUse::GetItemNamespaceName(state); }
 
 const char* ItemController::GetItemSoundName(ItemState state) {
     switch (state) {
@@ -50,14 +42,16 @@ const char* ItemController::GetItemSoundName(ItemState state) {
     }
 }
 
-double ItemController::GetItemWait(ItemState state) {
-    switch (state) {
-        case ItemState::Item1: return kHammerWait;
-        case ItemState::Item2: return kMagatamaWait;
-        case ItemState::Item3: return kJyuzuWait;
-        case ItemState::Item4: return kOmamoriWait;
-        default: return kDefaultWait;
-    }
+double ItemController::GetItemWait(ItemState state) { return ItemUse::GetItemWait(state); }
+
+void ItemController::StartUse(const ItemUse& /*use*/, BlockSlot* target, std::function<void()> exit) {
+    exitItemEffect = std::move(exit);
+    StartRoutine(ApplyItemEffect(target));
+}
+
+bool ItemController::CanUse(ItemState state) const {
+    ItemBase* b = ButtonOf(state);
+    return b && b->OwnedCount() > 0;
 }
 
 ItemBase* ItemController::ButtonOf(ItemState state) const {

@@ -8,6 +8,7 @@
 #include "core/Routine.h"
 #include "foundation/support/Process.h"
 #include "foundation/support/SingletonMonoBehaviour.h"
+#include "puzzle/board/ItemUse.h"
 #include "puzzle/board/PuzzleEnums.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -18,17 +19,11 @@ class PuzzleMain;
 
 // The item bar of the puzzle screen: one button per in-puzzle item, the selection mask, and the
 // use of the selected item on a cell. A use spends one item from its backend wallet first; the
-// effect and the board change follow only when the withdrawal succeeded.
-class ItemController : public SingletonMonoBehaviour<ItemController> {
+// effect and the board change (the board's ItemUse) follow only when the withdrawal succeeded.
+class ItemController : public SingletonMonoBehaviour<ItemController>, public ItemProvider {
 public:
     using ExitItemEffect = std::function<void()>;
 
-    // How long each item's effect plays before the board changes.
-    static constexpr double kHammerWait = 0.7;
-    static constexpr double kMagatamaWait = 1.0;
-    static constexpr double kJyuzuWait = 0.7;
-    static constexpr double kOmamoriWait = 0.9;
-    static constexpr double kDefaultWait = 1.0;
     // The effect object outlives the wait so its particles can finish.
     static constexpr double kEffectLifetime = 3.0;
 
@@ -51,9 +46,12 @@ public:
     static double GetItemWait(ItemState state);
 
     void UpdateItemNumUI();
-    void ItemCancel();
+    void ItemCancel() override;
     bool CheckItemState(ItemState state) const { return itemState == state; }
-    bool IsItemUsing() const { return itemProcess == Process::NOW; }
+    bool IsItemUsing() const override { return itemProcess == Process::NOW; }
+    ItemState SelectedItem() const override { return itemState; }
+    bool CanUse(ItemState state) const override;
+    void StartUse(const ItemUse& use, BlockSlot* target, std::function<void()> exit) override;
 
     // A click on an item button: selects its item, or deselects it when it is the selected one.
     void OnItemButton(ItemBase& button);

@@ -8,7 +8,7 @@
 #include "puzzle/board/BlockBase.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
-#include "puzzle/screen/VictoryChecker.h"
+#include "puzzle/screen/VictoryBar.h"
 #include "render/Particles.h"
 
 namespace {
@@ -59,9 +59,9 @@ eng::SpritePtr CopySprite(BlockBase* b) {
 
 // The icon of the first Block goal of that id on the goal bar, or null.
 eng::Object* GoalIconOnBar(eng::World& world, int blockID) {
-    VictoryChecker* checker = world.FindFirst<VictoryChecker>();
-    if (!checker) return nullptr;
-    for (const eng::Handle<VictoryInfo>& h : checker->infoList)
+    VictoryBar* bar = world.FindFirst<VictoryBar>();
+    if (!bar) return nullptr;
+    for (const eng::Handle<VictoryInfo>& h : bar->infoList)
         if (VictoryInfo* info = h.Get();
             info && info->target() == VictoryTarget::Block && info->targetID() == blockID) {
             eng::Image* icon = info->blockImage.Get();
@@ -172,10 +172,10 @@ eng::Routine Launch::VaseLaunch() {
 
 void InstallLaunch(PuzzleMain& main, PuzzleSceneUI* ui, GoalIconFinder goalIcon) {
     LaunchContext ctx{eng::HandleOf(ui), std::move(goalIcon)};
-    main.hooks.launch = [ctx](BlockBase* b) {
+    main.ui.launch = [ctx](BlockBase* b) {
         if (b && b->gameObject().activeInHierarchy()) b->StartRoutine(LaunchCoroutine(b, ctx));
     };
-    main.hooks.launchDarma = [ctx](BlockBase* b) {
+    main.ui.launchDarma = [ctx](BlockBase* b) {
         if (b && (b->GetBlockID() == kVaseID || b->GetBlockID() == kAmaryllisID)) SendCopy(ctx, b);
     };
 }

@@ -49,7 +49,7 @@ public:
 // Where a copy of a block of this id flies (the goal's icon), or null for the goal bar.
 using GoalIconFinder = std::function<eng::Object*(int blockID)>;
 
-// Fills the engine's launch hooks: the wobble on the block, then a copy under the HUD's front
+// Shows the board's launches: the wobble on the block, then a copy under the HUD's front
 // layer flying to the goal (by default the goal bar's icon for the block's id, else the bar).
 // Without a HUD nothing flies (headless boards).
 void InstallLaunch(PuzzleMain& main, PuzzleSceneUI* ui, GoalIconFinder goalIcon = {});

@@ -12,9 +12,9 @@
 #include "puzzle/board/PuzzleEnums.h"
 
 // The stage screen's registry of break and damage effects, looked up by name by blocks and
-// cells, plus the four item effects. The effects are particle bursts drawn by the game itself
-// (no effect files), each in the block's colour when the block has one. The board's sounds go
-// through PlaySE here too, so there is one place that talks to the sound manager.
+// cells, plus the four item effects. Their looks are BreakEffects: drawn pieces, in the block's
+// colour when the block has one. The board's sounds go through PlaySE here too, so there is one
+// place that talks to the sound manager.
 class PuzzleEffectController : public SingletonMonoBehaviour<PuzzleEffectController> {
 public:
     // The folder the effects are registered under, as the tables name them.

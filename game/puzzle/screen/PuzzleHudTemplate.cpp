@@ -2,6 +2,7 @@
 // the hell stage's effects.
 #include <string>
 
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ShellUi.h"
 #include "puzzle/screen/PuzzleHudMotion.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
@@ -26,6 +27,13 @@ constexpr eng::Vec2 kGaugePos{110, 78};
 constexpr eng::Vec2 kGaugeSize{620, 66};
 constexpr eng::Vec2 kGaugeFillSize{584, 36};
 constexpr eng::Vec2 kGoalPos{330, -60};
+// The turn warning lies over the top panel right of the turn badge, off the board, so the play
+// it warns about stays in view; the badge beside it shows the 10.
+constexpr eng::Vec2 kWarningPos{148, -730};
+constexpr eng::Vec2 kWarningSize{700, 250};
+// The hint of the clear bonus takes the item bar's place (no item can be used then).
+constexpr eng::Vec2 kBonusHintPos{0, -464};
+constexpr eng::Vec2 kBonusHintSize{720, 150};
 
 constexpr eng::Color kGold = eng::Color::Rgb(0xffd23f);
 constexpr eng::Color kGoldOutline = eng::Color::Rgb(0x8a4b00);
@@ -56,13 +64,16 @@ void BuildTurns(eng::World& world, eng::Object* panel, PuzzleSceneUI* ui) {
     eng::Text* turns = ShellUi::Label(world, b, "TurnText", "0", {0, -6}, {190, 130}, 104, ShellUi::kPaper);
     ui->turnText = eng::HandleOf(Outlined(turns, kBadgeOutline, 5));
     eng::Image* pill = ShellUi::Framed(world, b, "MovesPill", "UI/toast", {0, 110}, {196, 58}, 28);
-    Outlined(ShellUi::Label(world, &pill->gameObject(), "Label", "MOVES", {0, -2}, {180, 50}, 34, ShellUi::kPaper),
+    Outlined(ShellUi::Label(world, &pill->gameObject(), "Label", Localize::GetText("PUZZLE_MOVES"), {0, -2}, {180, 50},
+                            34, ShellUi::kPaper),
              eng::Color::Clear(), 0);
 }
 
 void BuildScore(eng::World& world, eng::Object* panel, PuzzleSceneUI* ui) {
     eng::Object* score = ShellUi::Node(world, panel, "Score", kScorePos, {440, 150});
-    ShellUi::Label(world, score, "Caption", "SCORE", {0, -52}, {400, 50}, 38, ShellUi::kAccent)->bold = true;
+    ShellUi::Label(world, score, "Caption", Localize::GetText("PUZZLE_SCORE"), {0, -52}, {400, 50}, 38,
+                   ShellUi::kAccent)
+        ->bold = true;
     eng::Text* value = ShellUi::Label(world, score, "ScoreText", "0", {0, 18}, {440, 100}, 80, ShellUi::kInk);
     ui->scoreText = eng::HandleOf(Outlined(value, eng::Color::Rgb(0xfff8ec), 4));
 }
@@ -78,10 +89,10 @@ void BuildGauge(eng::World& world, eng::Object* panel, PuzzleSceneUI* ui) {
     fill->fillAmount = 0;
     ui->starGauge = eng::HandleOf(fill);
     // Each star sits on the gauge at its threshold; the unlit one shows where it will come.
-    for (size_t i = 0; i < PuzzleSceneUI::kStarThresholds.size(); ++i) {
-        float x = -kGaugeFillSize.x / 2 + kGaugeFillSize.x * PuzzleSceneUI::kStarThresholds[i];
+    for (size_t i = 0; i < StarGauge::kStarThresholds.size(); ++i) {
+        float x = -kGaugeFillSize.x / 2 + kGaugeFillSize.x * StarGauge::kStarThresholds[i];
         // The last star stays inside the trough's end.
-        if (i + 1 == PuzzleSceneUI::kStarThresholds.size()) x -= 18;
+        if (i + 1 == StarGauge::kStarThresholds.size()) x -= 18;
         std::string n = std::to_string(i + 1);
         eng::Object* slot = ShellUi::Node(world, g, "StarSlot" + n, {x, -4}, {96, 96});
         Outlined(ShellUi::Label(world, slot, "Unlit", kStarGlyph, {0, 0}, {96, 96}, 78, kStarUnlit), ShellUi::kPaper,
@@ -107,14 +118,32 @@ void BuildVignette(eng::World& world, eng::Object* parent, eng::Color color, int
     }
 }
 
-eng::Object* Banner(eng::World& world, eng::Object* parent, const std::string& name, const std::string& title,
-                    const std::string& subtitle, eng::Vec2 pos, eng::Color titleColor) {
-    eng::Object* root = ShellUi::Node(world, parent, name, pos, {940, 230});
+struct BannerLook {
+    // Localisation keys.
+    const char* title;
+    const char* subtitle;
+    eng::Vec2 pos;
+    eng::Vec2 size;
+    int titleFont;
+    eng::Color titleColor;
+    // Two layers of the see-through plate: what lies under it stays out of the way.
+    bool solid = false;
+};
+
+eng::Object* Banner(eng::World& world, eng::Object* parent, const std::string& name, const BannerLook& look) {
+    eng::Object* root = ShellUi::Node(world, parent, name, look.pos, look.size);
     root->AddComponent<eng::CanvasGroup>();
-    eng::Image* plate = ShellUi::Framed(world, root, "Plate", "UI/toast", {0, 0}, {940, 230}, 56);
+    if (look.solid) ShellUi::Framed(world, root, "Back", "UI/toast", {0, 0}, look.size, 56);
+    eng::Image* plate = ShellUi::Framed(world, root, "Plate", "UI/toast", {0, 0}, look.size, 56);
     eng::Object* p = &plate->gameObject();
-    Outlined(ShellUi::Label(world, p, "Title", title, {0, -22}, {880, 120}, 92, titleColor), kGoldOutline, 5);
-    ShellUi::Label(world, p, "Subtitle", subtitle, {0, 66}, {880, 50}, 36, ShellUi::kPaper)->bold = true;
+    const float inner = look.size.x - 60;
+    const float titleY = -look.size.y / 2 + 93;
+    Outlined(ShellUi::Label(world, p, "Title", Localize::GetText(look.title), {0, titleY}, {inner, 120}, look.titleFont,
+                            look.titleColor),
+             kGoldOutline, 5);
+    ShellUi::Label(world, p, "Subtitle", Localize::GetText(look.subtitle), {0, look.size.y / 2 - 49}, {inner, 50}, 36,
+                   ShellUi::kPaper)
+        ->bold = true;
     return root;
 }
 
@@ -151,8 +180,8 @@ void BuildPuzzleHud(eng::World& world, eng::Object* canvas, PuzzleSceneUI* ui) {
     ui->victoryTransform = ShellUi::Node(world, p, "VictoryTarget", kGoalPos, {240, 160})->handle();
 
     eng::Image* ribbon = ShellUi::Framed(world, canvas, "StageRibbon", "UI/button", kRibbonPos, {400, 96}, 48);
-    eng::Text* stage =
-        ShellUi::Label(world, &ribbon->gameObject(), "StageText", "STAGE", {0, -4}, {360, 70}, 48, ShellUi::kPaper);
+    eng::Text* stage = ShellUi::Label(world, &ribbon->gameObject(), "StageText", Localize::Format("LEVEL_NUMBER", "1"),
+                                      {0, -4}, {360, 70}, 48, ShellUi::kPaper);
     ui->stageText = eng::HandleOf(Outlined(stage, eng::Color::Rgb(0x7a2336, 0.8f), 3));
 }
 
@@ -168,7 +197,7 @@ void BuildHellEffect(eng::World& world, eng::Object* parent, PuzzleSceneUI* ui) 
 }
 
 void BuildPuzzleEffects(eng::World& world, eng::Object* canvas, PuzzleSceneUI* ui) {
-    // The turn warning: a breathing red rim, and a banner over the board for a few seconds.
+    // The turn warning: a breathing red rim, and a banner beside the turns for a few seconds.
     eng::Object* tint = ShellUi::Node(world, canvas, "TurnWarningTint", {0, 0}, {1080, 1920});
     tint->AddComponent<eng::CanvasGroup>();
     tint->AddComponent<AlphaPulse>();
@@ -176,16 +205,30 @@ void BuildPuzzleEffects(eng::World& world, eng::Object* canvas, PuzzleSceneUI* u
     tint->SetActive(false);
     ui->turnStirUpScreenObj = tint->handle();
 
-    eng::Object* banner = Banner(world, canvas, "TurnWarningBanner", "10 MOVES LEFT!", "Make every move count",
-                                 PuzzleSceneUI::kBoardRest, kGold);
+    const BannerLook warning{"TURN_WARNING_TITLE", "TURN_WARNING_LINE", kWarningPos, kWarningSize, 76, kGold, true};
+    eng::Object* banner = Banner(world, canvas, "TurnWarningBanner", warning);
     banner->SetActive(false);
     ui->turnStirUpObj = banner->handle();
 
-    eng::Object* hellStart = Banner(world, canvas, "HellStartEffect", "HELL STAGE", "No continues. Good luck!",
-                                    PuzzleSceneUI::kBoardRest, eng::Color::Rgb(0xff5a4a));
+    const BannerLook hellLook{"HELL_START_TITLE",       "HELL_START_LINE", PuzzleSceneUI::kBoardRest, {940, 230}, 92,
+                              eng::Color::Rgb(0xff5a4a)};
+    eng::Object* hellStart = Banner(world, canvas, "HellStartEffect", hellLook);
     auto* hide = hellStart->AddComponent<HideAfter>();
     hide->seconds = 3;
     Embers(world, hellStart, {0, 120})->radius = 420;
     hellStart->SetActive(false);
     ui->hellStartEffectObj = hellStart->handle();
+
+    // While the clear bonus runs: holding anywhere speeds it up, and this says so.
+    eng::Object* hint = ShellUi::Node(world, canvas, "ClearBonusHint", kBonusHintPos, kBonusHintSize);
+    hint->AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;
+    hint->AddComponent<AlphaPulse>()->low = 0.7f;
+    // Two layers of the see-through plate: the item bar under it stays out of the way.
+    ShellUi::Framed(world, hint, "Back", "UI/toast", {0, 0}, kBonusHintSize, 56);
+    ShellUi::Framed(world, hint, "Plate", "UI/toast", {0, 0}, kBonusHintSize, 56);
+    Outlined(ShellUi::Label(world, hint, "Text", Localize::GetText("CLEAR_BONUS_HINT"), {0, -4},
+                            {kBonusHintSize.x - 60, 90}, 56, kGold),
+             kGoldOutline, 4);
+    hint->SetActive(false);
+    ui->clearBonusHint = hint->handle();
 }

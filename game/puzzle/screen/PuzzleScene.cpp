@@ -4,7 +4,9 @@
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ModalBase.h"
+#include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
@@ -13,6 +15,12 @@
 #include "puzzle/screen/PuzzleStandInDialog.h"
 
 namespace {
+
+// Made by a function: g++ 12 destroys a closure that captures by value twice when it is a
+// temporary of a co_await expression (the handle's count would drop twice).
+eng::WaitWhile WhileChanging(eng::Handle<SceneManager> manager) {
+    return eng::WaitWhile([manager] { return manager && manager->isSceneLoading; });
+}
 
 void SetShown(const eng::Handle<eng::Object>& o, bool shown) {
     if (eng::Object* obj = o.Get()) obj->SetActive(shown);
@@ -55,12 +63,26 @@ eng::Routine PuzzleScene::SceneEnd() { co_await eng::NextFrame(); }
 
 void PuzzleScene::Initialize() {
     isInit = true;
-    // A stage that could not be set up is on its way home; it never starts play.
+    // A stage that could not be set up never starts play; waiting in LOADING would lock the game.
     if (!stageSetUp_) {
-        Loggeer::ErrorLog("PuzzleScene: the stage was not set up; play does not start");
+        Loggeer::ErrorLog("PuzzleScene: the stage was not set up; play does not start, back home");
+        StartRoutine(LeaveUnplayableStage());
         return;
     }
     gameState = GameState::READY;
+}
+
+eng::Routine PuzzleScene::LeaveUnplayableStage() {
+    eng::Handle<SceneManager> manager = eng::HandleOf(SceneManager::Instance());
+    if (!manager) {
+        Loggeer::ErrorLog("PuzzleScene: no scene manager to go home with");
+        co_return;
+    }
+    co_await WhileChanging(manager);
+    if (SceneManager* m = manager.Get()) {
+        m->PopupCoroutine(Localize::GetText(kStageNotLoadedKey));
+        m->SetScene(SceneName::HOME, SceneName::NONE);
+    }
 }
 
 bool PuzzleScene::StageWasSetUp() const {
@@ -119,13 +141,16 @@ void PuzzleScene::HideEndOfPlayEffects() {
 }
 
 eng::Routine PuzzleScene::ClearProcess() {
-    if (hooks.clearTurnBonus) co_await hooks.clearTurnBonus();
+    // Turns left become rockets one by one; holding speeds that up, which the hint tells.
+    if (PuzzleSceneUI* hint = ui.Get(); hint && puzzleMain && puzzleMain->turnLimit > 0) hint->ShowClearBonusHint(true);
+    co_await PuzzleBonusBlocks::ClearTurnBonus(puzzleMain);
+    if (PuzzleSceneUI* hint = ui.Get()) hint->ShowClearBonusHint(false);
     co_await eng::WaitSeconds(kClearDialogDelay);
     HideEndOfPlayEffects();
     PuzzleMain* main = puzzleMain.Get();
     PuzzleSceneUI* u = ui.Get();
     int score = main ? main->score : 0;
-    int star = u ? u->star() : 0;
+    int star = main ? main->starGauge.star : 0;
     int stage = main ? main->stageID : 0;
     Loggeer::DebugLog("PuzzleClearModal: stage " + std::to_string(stage) + " cleared, score " + std::to_string(score) +
                       ", stars " + std::to_string(star));
@@ -134,7 +159,7 @@ eng::Routine PuzzleScene::ClearProcess() {
         modal->scene = HandleAs<PuzzleScene>();
         modal->Open();
     } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleClearModal) : nullptr) {
-        d->Open("Stage " + std::to_string(stage) + " complete", score, star);
+        d->Open(Localize::Format("STANDIN_STAGE_CLEAR", std::to_string(stage)), score, star);
     }
 }
 
@@ -153,7 +178,8 @@ eng::Routine PuzzleScene::GameOverProcess() {
         modal->scene = HandleAs<PuzzleScene>();
         modal->Open();
     } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleGameOverModal) : nullptr) {
-        d->Open(stuck ? "No moves can be made" : "Out of moves", score, u->star());
+        d->Open(Localize::GetText(stuck ? "GAMEOVER_NO_MOVES" : "GAMEOVER_NO_TURNS"), score,
+                main ? main->starGauge.star : 0);
     }
 }
 
@@ -176,12 +202,7 @@ eng::Routine PuzzleScene::ChangeHellStage(float waitTime) {
 void PuzzleScene::OnDebugButton() {
     if (gameState != GameState::PLAY) return;
     gameState = GameState::POUSE;
-    // The debug window is a dialog of its own; closing it sets PLAY again.
-    eng::Object* window = ui ? ui->debugModal.Get() : nullptr;
-    if (ModalBase* modal = window ? window->GetComponent<ModalBase>() : nullptr)
-        modal->Open();
-    else
-        OpenStandIn(ui ? ui->debugModal : eng::Handle<eng::Object>(), "the debug window");
+    OpenStandIn(ui ? ui->debugModal : eng::Handle<eng::Object>(), "the debug window");
 }
 
 void PuzzleScene::OnSettingButton() {
@@ -191,10 +212,16 @@ void PuzzleScene::OnSettingButton() {
 }
 
 void PuzzleScene::OpenStandIn(eng::Handle<eng::Object> modal, const char* what) {
+    // A real dialog resumes the play itself when it closes.
+    eng::Object* o = modal.Get();
+    if (ModalBase* dialog = o ? o->GetComponent<ModalBase>() : nullptr) {
+        dialog->Open();
+        return;
+    }
     Loggeer::DebugLog(std::string("PuzzleScene: paused for ") + what + " (it comes later)");
     PuzzleMain* main = puzzleMain.Get();
-    PuzzleSceneUI* u = ui.Get();
-    if (PuzzleStandInDialog* d = StandIn(modal)) d->Open("PAUSED", main ? main->score : 0, u ? u->star() : 0);
+    if (PuzzleStandInDialog* d = StandIn(modal))
+        d->Open(Localize::GetText("PAUSE_TITLE"), main ? main->score : 0, main ? main->starGauge.star : 0);
 }
 
 void PuzzleScene::CloseDialog() {
@@ -213,14 +240,13 @@ nlohmann::ordered_json PuzzleScene::DumpPuzzle(eng::World& world) {
     PuzzleScene* scene = world.FindFirst<PuzzleScene>();
     if (!scene) return nullptr;
     PuzzleMain* main = scene->puzzleMain.Get();
-    PuzzleSceneUI* u = scene->ui.Get();
     nlohmann::ordered_json dump;
     dump["puzzleState"] = main ? ToString(main->puzzleState) : "NONE";
     dump["gameState"] = ToString(scene->gameState);
     dump["turnLimit"] = main ? main->turnLimit : 0;
     dump["score"] = main ? main->score : 0;
     dump["stageID"] = main ? main->stageID : 0;
-    dump["star"] = u ? u->star() : 0;
+    dump["star"] = main ? main->starGauge.star : 0;
     dump["board"] = main ? main->DumpBoard()["board"] : nlohmann::ordered_json::array();
     return dump;
 }

@@ -13,13 +13,11 @@
 class PuzzleMain;
 class PuzzleSceneUI;
 
-// The screen's calls into the systems that later work plugs in: the stage gimmicks and the
-// clear turn bonus. An empty slot is skipped.
+// The screen's calls into the stage gimmicks (pictures and tutorials it shows). An empty slot
+// is skipped.
 struct PuzzleSceneHooks {
     std::function<eng::Routine()> loadGimmickObject;
     std::function<void(const std::string& gimmickName)> applyGimmick;
-    // The remaining turns become bonus rockets; awaited before the clear dialog.
-    std::function<eng::Routine()> clearTurnBonus;
 };
 
 // The puzzle screen: sets up the stage under the loading cover, steps the puzzle engine once a
@@ -31,6 +29,9 @@ public:
     static constexpr double kGameOverDialogDelay = 0.5;
     static constexpr float kHellStageWait = 6.5f;
     static constexpr const char* kHellGimmick = "Gimmick_Kao2Hell";
+    // What the player is told when a stage cannot be played (a missing row or file, a board
+    // file that fills no cell).
+    static constexpr const char* kStageNotLoadedKey = "PUZZLE_STAGE_NOT_LOADED";
 
     eng::Handle<PuzzleMain> puzzleMain;
     eng::Handle<PuzzleSceneUI> ui;
@@ -61,6 +62,9 @@ public:
 private:
     void StepPuzzle();
     bool StageWasSetUp() const;
+    // The stage could not be set up: home, with a word to the player, once the change to this
+    // screen has ended (a change drops new ones while it runs).
+    eng::Routine LeaveUnplayableStage();
     void OpenStandIn(eng::Handle<eng::Object> modal, const char* what);
     void HideEndOfPlayEffects();
     void SetButtonsInteractable(bool on);

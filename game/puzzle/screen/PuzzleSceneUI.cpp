@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleEffectController.h"
@@ -37,35 +38,23 @@ void PuzzleSceneUI::SetStarGaugeData(int stageId) {
 
 void PuzzleSceneUI::SetStarGaugeData(const StageData& row) { SetStarBorder(row.starBorder, row.stageID); }
 
-void PuzzleSceneUI::SetStarBorder(int border, int stageId) {
+void PuzzleSceneUI::SetStarBorder(int border, int /*stageId*/) {
+    // The board's gauge logs a border it cannot fill.
     starBorder = border;
     star_ = 0;
-    borderLogged_ = false;
     if (eng::Image* gauge = starGauge.Get()) gauge->fillAmount = 0;
     for (auto& s : starImageObj) SetShown(s, false);
-    if (starBorder <= 0) {
-        Loggeer::ErrorLog("PuzzleSceneUI: stage " + std::to_string(stageId) + " has a star border of " +
-                          std::to_string(starBorder) + "; the star gauge stays empty");
-        borderLogged_ = true;
-    }
 }
 
-void PuzzleSceneUI::UpdateStarGauge(int score) {
-    // A border of 0 or less would divide by zero: no fill and no stars.
-    if (starBorder <= 0) {
-        if (!borderLogged_)
-            Loggeer::ErrorLog("PuzzleSceneUI: a star border of " + std::to_string(starBorder) + " fills no gauge");
-        borderLogged_ = true;
-        return;
-    }
-    float fill = static_cast<float>(score) / static_cast<float>(starBorder);
-    // One star per call: a score past two thresholds earns the next one at the next turn end.
-    if (star_ < kStarCount && fill >= kStarThresholds[static_cast<size_t>(star_)]) {
+void PuzzleSceneUI::UpdateStarGauge(const StarGauge& gauge) {
+    if (gauge.starBorder <= 0) return;
+    // The board earns at most one star per update.
+    while (star_ < std::min(gauge.star, kStarCount)) {
         ShowStar(star_);
         ++star_;
         PuzzleEffectController::PlaySE(kStarSE);
     }
-    StartRoutine(starGaugeAnim(fill));
+    StartRoutine(starGaugeAnim(gauge.fill));
 }
 
 void PuzzleSceneUI::ShowStar(int index) {
@@ -132,8 +121,10 @@ eng::Routine PuzzleSceneUI::TurnStirUp() {
 void PuzzleSceneUI::SetScore(int score) { scoreTarget_ = score; }
 
 void PuzzleSceneUI::SetStageText(int stageID) {
-    if (eng::Text* t = stageText.Get()) t->text = "STAGE " + std::to_string(stageID);
+    if (eng::Text* t = stageText.Get()) t->text = Localize::Format("LEVEL_NUMBER", std::to_string(stageID));
 }
+
+void PuzzleSceneUI::ShowClearBonusHint(bool shown) { SetShown(clearBonusHint, shown); }
 
 void PuzzleSceneUI::Update() {
     if (scoreShown_ == scoreTarget_) return;

@@ -7,19 +7,19 @@
 #include "core/Routine.h"
 #include "foundation/support/SingletonMonoBehaviour.h"
 #include "puzzle/board/PuzzleEnums.h"
+#include "puzzle/board/StarGauge.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
 struct StageData;
 
-// The puzzle screen's HUD: turns left with the warning at 10, the star gauge and the stars it
-// has earned, the board shake, the score, and the screen objects other systems reach through it.
+// The puzzle screen's HUD: turns left with the warning at 10, the star gauge and the stars the
+// board's gauge has earned, the board shake, the score, and the screen objects other systems
+// reach through it.
 class PuzzleSceneUI : public SingletonMonoBehaviour<PuzzleSceneUI> {
 public:
-    static constexpr int kStarCount = 3;
-    // Shares of starBorder at which the first, second and third star are earned.
-    static constexpr std::array<float, kStarCount> kStarThresholds{0.3f, 0.5f, 1.0f};
+    static constexpr int kStarCount = StarGauge::kStarCount;
     static constexpr int kTurnWarning = 10;
     static constexpr double kStirUpDelay = 0.2;
     static constexpr double kStirUpBannerSeconds = 3.5;
@@ -55,7 +55,10 @@ public:
     // Beyond the HUD's fields: the score and stage number it shows.
     eng::Handle<eng::Text> scoreText;
     eng::Handle<eng::Text> stageText;
+    // Shown while the clear bonus runs: holding the pointer speeds it up.
+    eng::Handle<eng::Object> clearBonusHint;
 
+    // The stars shown.
     int star() const { return star_; }
 
     // Shows the turns; exactly 10 with `aori` starts the warning.
@@ -63,12 +66,13 @@ public:
     // Takes the stage's starBorder and empties the gauge and the stars.
     void SetStarGaugeData(int stageId);
     void SetStarGaugeData(const StageData& row);
-    // At most one new star per call, then the gauge moves toward score / starBorder.
-    void UpdateStarGauge(int score);
+    // Shows the board's gauge: a star it has just earned, then the gauge moves toward its fill.
+    void UpdateStarGauge(const StarGauge& gauge);
     void ShakeBoard(BoardShakeForce force);
     // The score the text counts up to.
     void SetScore(int score);
     void SetStageText(int stageID);
+    void ShowClearBonusHint(bool shown);
 
     eng::Routine TurnStirUp();
     eng::Routine ShakeBoardCoroutine(BoardShakeForce force);
@@ -85,5 +89,4 @@ private:
     // The score the text shows now, counting toward scoreTarget_.
     int scoreShown_ = 0;
     int scoreTarget_ = 0;
-    bool borderLogged_ = false;
 };

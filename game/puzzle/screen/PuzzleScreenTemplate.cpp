@@ -5,24 +5,23 @@
 #include <functional>
 
 #include "foundation/save/UserData.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/ui/ButtonPushAnimation.h"
 #include "foundation/ui/ShellUi.h"
-#include "puzzle/board/BossBoard.h"
-#include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
-#include "puzzle/board/PuzzleTsumi.h"
-#include "puzzle/board/TurnEndEffect.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
 #include "puzzle/dialogs/PuzzleStartModal.h"
+#include "puzzle/screen/BossBlockUI.h"
 #include "puzzle/screen/ItemBarTemplate.h"
 #include "puzzle/screen/Launch.h"
 #include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
 #include "puzzle/screen/StageEventController.h"
-#include "puzzle/screen/VictoryChecker.h"
+#include "puzzle/screen/VictoryBar.h"
+#include "ui/RectMask2D.h"
 
 namespace {
 
@@ -49,7 +48,8 @@ void BuildBoardFrame(eng::World& world, eng::Object* layer) {
     ShellUi::Fill(world, layer, "Well", eng::Color::Rgb(0x16112a, 0.9f), {0, 0}, {kGridSize + 4, kGridSize + 4});
 }
 
-// The engine calls the HUD through its hooks; handles, so a HUD gone first is skipped.
+// The board shows its turns, gauge and shakes on the HUD; handles, so a HUD gone first is
+// skipped.
 void WireHud(PuzzleMain* main, PuzzleSceneUI* ui) {
     eng::Handle<PuzzleSceneUI> h = eng::HandleOf(ui);
     main->ui.setTurnText = [h](int turn, bool aori) {
@@ -58,11 +58,15 @@ void WireHud(PuzzleMain* main, PuzzleSceneUI* ui) {
     main->ui.setStarGaugeData = [h](const StageData& row) {
         if (PuzzleSceneUI* u = h.Get()) u->SetStarGaugeData(row);
     };
-    main->ui.updateStarGauge = [h](int score) {
-        if (PuzzleSceneUI* u = h.Get()) u->UpdateStarGauge(score);
+    main->ui.updateStarGauge = [h](const StarGauge& gauge) {
+        if (PuzzleSceneUI* u = h.Get()) u->UpdateStarGauge(gauge);
     };
     main->ui.shakeBoard = [h](BoardShakeForce force) {
         if (PuzzleSceneUI* u = h.Get()) u->ShakeBoard(force);
+    };
+    main->ui.showTurnWarningTint = [h] {
+        if (PuzzleSceneUI* u = h.Get())
+            if (eng::Object* tint = u->turnStirUpScreenObj.Get()) tint->SetActive(true);
     };
 }
 
@@ -88,9 +92,10 @@ void BuildButtons(eng::World& world, eng::Object* canvas, PuzzleScene* scene, Pu
     });
     ui->settingButton = eng::HandleOf(setting);
     // Developers only, as the home screen's debug controls.
-    eng::Button* debug = ShellUi::TextButton(world, canvas, "DebugButton", "DEBUG", kDebugButtonPos, {240, 110}, [s] {
-        if (PuzzleScene* p = s.Get()) p->OnDebugButton();
-    });
+    eng::Button* debug = ShellUi::TextButton(world, canvas, "DebugButton", Localize::GetText("DEBUG_BUTTON"),
+                                             kDebugButtonPos, {240, 110}, [s] {
+                                                 if (PuzzleScene* p = s.Get()) p->OnDebugButton();
+                                             });
     debug->gameObject().SetActive(UserData::debugMode);
     ui->debugButton = eng::HandleOf(debug);
     eng::Image* chara = ShellUi::Picture(world, canvas, "Chara", kCharaPicture, kCharaPos, kCharaSize);
@@ -101,7 +106,7 @@ void BuildButtons(eng::World& world, eng::Object* canvas, PuzzleScene* scene, Pu
 }
 
 eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
-    eng::Object* root = ShellUi::CanvasRoot(world, parent, "PuzzleScene", "Default", 0);
+    eng::Object* root = ShellUi::CanvasRoot(world, parent, SceneTemplate(SceneName::PUZZLE), "Default", 0);
     // First of the screen's components, so its step of the engine runs before the blocks move.
     auto* scene = root->AddComponent<PuzzleScene>();
     scene->MainCanvas = eng::HandleOf(root->GetComponent<eng::Canvas>());
@@ -118,6 +123,8 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     BuildBoardFrame(world, gridLayer);
     eng::Object* boardLayer = ShellUi::CanvasRoot(world, boardImage, "BoardCanvas", "Puzzle", 0);
     PuzzleMain* main = BuildPuzzleBoard(world, boardLayer);
+    // Blocks waiting above the top row, and effects, show only inside the board.
+    main->gameObject().AddComponent<eng::RectMask2D>();
 
     eng::Object* hud = ShellUi::CanvasRoot(world, root, "HudCanvas", "UI", 0);
     auto* ui = hud->AddComponent<PuzzleSceneUI>();
@@ -138,24 +145,36 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     PuzzleStartModal* replay = BuildPuzzleStartModal(world, dialogs);
     if (auto* over = ui->puzzleGameOverModal->GetComponent<PuzzleGameOverModal>())
         over->puzzleStartModal = eng::HandleOf<ModalBase>(replay);
+    // The home hub's settings dialog and life refill, once registered, replace the stand-in and
+    // the replay's "no lives" toast; the refill lies over the replay dialog.
+    if (eng::Templates::Has("SettingModal"))
+        if (eng::Object* settings = world.Instantiate("SettingModal", dialogs)) ui->settingModal = settings->handle();
+    // The debug window from the home screens, once registered, replaces its stand-in too.
+    if (eng::Templates::Has("DebugModal"))
+        if (eng::Object* debug = world.Instantiate("DebugModal", dialogs)) ui->debugModal = debug->handle();
+    // The home hub's shop dialog, when registered: the game-over dialog's way to more coins.
+    if (eng::Templates::Has("ShopModal"))
+        if (eng::Object* shop = world.Instantiate("ShopModal", dialogs))
+            if (auto* over = ui->puzzleGameOverModal->GetComponent<PuzzleGameOverModal>())
+                over->shopModal = eng::HandleOf(shop->GetComponent<ModalBase>());
+    if (eng::Templates::Has("LifeRecoveryModal"))
+        if (eng::Object* refill = world.Instantiate("LifeRecoveryModal", dialogs))
+            replay->lifeRecoveryModal = eng::HandleOf(refill->GetComponent<ModalBase>());
 
     scene->puzzleMain = eng::HandleOf(main);
     scene->ui = eng::HandleOf(ui);
     WireHud(main, ui);
-    BuildVictoryChecker(ui->victoryTransform.Get(), *main);
-    InstallPuzzleTsumi(*main);
-    InstallTurnEndEffect(*main);
-    InstallBossBlocks(*main);
+    BuildVictoryBar(ui->victoryTransform.Get(), *main);
+    RegisterBossBlockHP();
     InstallLaunch(*main, ui);
     InstallStageEvents(*scene, *main, *ui);
-    InstallBonusBlocks(*scene, *main);
     return root;
 }
 
 }  // namespace
 
 void RegisterPuzzleScene() {
-    eng::Templates::Register("PuzzleScene", BuildPuzzleScreen);
+    eng::Templates::Register(SceneTemplate(SceneName::PUZZLE), BuildPuzzleScreen);
     // The home screen carries a start dialog too.
     RegisterPuzzleStartModalTemplate();
 }

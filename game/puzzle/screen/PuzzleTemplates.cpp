@@ -1,6 +1,7 @@
 // The board's object templates: the block, the cell and the board with its layers and pool.
 #include "core/World.h"
 #include "input/Collider2D.h"
+#include "puzzle/board/BoardPointer.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "ui/Image.h"
@@ -46,22 +47,9 @@ eng::Object* BuildSlot(eng::World& world, eng::Object* parent) {
 }  // namespace
 
 PuzzleMain* BuildPuzzleBoard(eng::World& world, eng::Object* parent) {
-    eng::Object* root = world.CreateObject("PuzzleBoard", parent);
-    root->transform.size = {PuzzleLayout::kBlockSize * Config::FIELD_WIDTH,
-                            PuzzleLayout::kBlockSize * Config::FIELD_HEIGHT};
-    root->SetWorldPosition(PuzzleLayout::kBoardCentre);
-    // Drawn in this order: cell tiles, blocks, cell states.
-    eng::Object* slotLayer = world.CreateObject("Slots", root);
-    eng::Object* blockLayer = world.CreateObject("Blocks", root);
-    eng::Object* stateLayer = world.CreateObject("SlotStates", root);
-    auto* pool = world.CreateObject("BlockPool", root)->AddComponent<ObjectPool>();
-    pool->PooledObject = TemplateRef(BuildBlock);
-    auto* main = root->AddComponent<PuzzleMain>();
-    main->slotParent = slotLayer->handle();
-    main->blockParent = blockLayer->handle();
-    main->slotStateParent = stateLayer->handle();
-    main->blockSlot = TemplateRef(BuildSlot);
-    main->blockPool = eng::HandleOf(pool);
+    PuzzleMain* main = BuildBoard(world, parent, TemplateRef(BuildSlot), TemplateRef(BuildBlock));
+    // Touches reach the board through the event system, like every other target.
+    AddBoardPointer(*main);
     return main;
 }
 

@@ -16,13 +16,10 @@ void VictoryInfo::Init(VictoryTarget target, int id, int count) {
     }
     if (eng::Image* mark = clearImage.Get()) mark->gameObject().SetActive(false);
     if (eng::Text* t = countText.Get()) t->gameObject().SetActive(true);
+    cleared_ = false;
     ShowCount();
-    if (count_ <= 0) {
-        // Nothing to clear: the goal is met from the start rather than never.
-        Loggeer::ErrorLog("VictoryInfo: goal " + std::to_string(id) + " asks for " + std::to_string(count) +
-                          "; it counts as cleared");
-        SetCleared();
-    }
+    // The board counts a goal of nothing as met from the start.
+    if (count_ <= 0) SetCleared();
 }
 
 std::string VictoryInfo::IconPath(VictoryTarget target, int id) const {
@@ -41,12 +38,6 @@ std::string VictoryInfo::IconPath(VictoryTarget target, int id) const {
         return "";
     }
     return (id >= kBossIDMin ? blockBossSpriteAtlas : blockSpriteAtlas) + row->fileName;
-}
-
-bool VictoryInfo::IsTarget(int id) {
-    if (id != targetID_ || IsClear()) return false;
-    SetCount(count_ - 1);
-    return true;
 }
 
 bool VictoryInfo::IsClear() const { return cleared_; }

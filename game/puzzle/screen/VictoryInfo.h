@@ -8,8 +8,8 @@
 #include "ui/Image.h"
 #include "ui/Text.h"
 
-// One goal of the goal bar: its icon, the number still to clear and the clear mark. The count
-// is kept as a number (the label only shows it), and a cleared goal takes no more decrements.
+// One goal widget of the goal bar: its icon, the number still to clear and the clear mark. It
+// shows a goal of the board's VictoryChecker; the board counts.
 class VictoryInfo : public eng::Component {
 public:
     // Boss blocks have ids 800 to 999; their pictures may live apart from the plain blocks'.
@@ -32,12 +32,11 @@ public:
     int count() const { return count_; }
 
     void Init(VictoryTarget target, int id, int count);
-    // True when `id` is this goal's and the goal still counts; it then takes one off.
-    bool IsTarget(int id);
+    // The clear mark is shown.
     bool IsClear() const;
-    // Shows a new remaining count; 0 clears the goal.
+    // Shows a new remaining count with its squash; 0 shows the clear mark.
     void SetCount(int count);
-    // Shows a count measured on the board; never clears the goal.
+    // Shows a count measured on the board; never the clear mark.
     void CountUpdate(int count);
     eng::Routine countAnim();
 
@@ -51,6 +50,5 @@ private:
     VictoryTarget target_ = VictoryTarget::None;
     int targetID_ = 0;
     int count_ = 0;
-    // Mirrored by the clear mark's object being shown.
     bool cleared_ = false;
 };

@@ -204,3 +204,75 @@ TEST_F(Engine_Routine, ARoutineMayStopItselfAndWaitForAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Engine_Routine, WaitSecondsResumesOnTheFirstFrameThatReachesIt) {
+    struct Case {
+        double seconds;
+        int frames;
+    };
+    const Case cases[] = {{-1, 1}, {0, 1}, {1.0 / 60, 1}, {0.017, 2}, {0.05, 3}, {0.5, 30}, {1.3, 78}, {2.0, 120}};
+    for (const auto& c : cases) {
+        Rig f;
+        uint64_t resumed = 0;
+        auto r = [](World& w, double s, uint64_t& at) -> Routine {
+            co_await WaitSeconds(s);
+            at = w.frameCount();
+        };
+        f.host->StartRoutine(r(f.world, c.seconds, resumed));
+        f.Frames(c.frames + 2);
+        EXPECT_EQ(resumed, static_cast<uint64_t>(c.frames)) << c.seconds << " s";
+    }
+}
+
+// Each component's routines are its own: what ends one owner's leaves the others' running.
+TEST_F(Engine_Routine, OwnersStopOnlyTheirOwnRoutines) {
+    Object* other = world.CreateObject("other");
+    Host* second = other->AddComponent<Host>();
+    int mine = 0, theirs = 0;
+    auto ticker = [](int& t) -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            ++t;
+        }
+    };
+    host->StartRoutine(ticker(mine));
+    second->StartRoutine(ticker(theirs));
+    second->StartRoutine(ticker(theirs));
+    Frames(1);
+    other->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(mine, 3);
+    EXPECT_EQ(theirs, 2);
+    EXPECT_EQ(world.RoutineCount(), 1u);
+    second->StartRoutine(ticker(theirs));
+    EXPECT_EQ(world.RoutineCount(), 1u) << "no start on an inactive object";
+    other->SetActive(true);
+    second->StartRoutine(ticker(theirs));
+    world.Destroy(second);
+    Frames(1);
+    EXPECT_EQ(theirs, 2);
+    EXPECT_EQ(world.RoutineCount(), 1u);
+}
+
+// A routine whose step takes its own object away: the object goes at once, the routine's frame
+// when the step returns (the sanitizer build sees any use of either afterwards).
+TEST_F(Engine_Routine, ARoutineMayDestroyItsOwnObjectAtOnce) {
+    Object* doomed = world.CreateObject("doomed");
+    Host* owner = doomed->AddComponent<Host>();
+    auto r = [](World& w, Object* o, std::vector<std::string>& l) -> Routine {
+        co_await NextFrame();
+        w.DestroyImmediate(o);
+        l.push_back("same step");
+        co_await NextFrame();
+        l.push_back("never");
+    };
+    RoutineHandle h = owner->StartRoutine(r(world, doomed, log));
+    Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"same step"}));
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(world.RoutineCount(), 0u);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,184 @@ TEST(Engine_World, CallLaterWaitsItsFramesAndItsOwner) {
     world.Step();
     EXPECT_EQ(calls, 1) << "0.05 s is 3 frames";
     EXPECT_EQ(orphan, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The active state every object keeps must follow enabling, disabling and re-parenting anywhere
+// above it, and the callbacks must see it already settled.
+TEST(Engine_World, ActiveStateFollowsParentsAndReparenting) {
+    World world;
+    std::vector<std::string> log;
+    Object* a = world.CreateObject("a");
+    Object* b = world.CreateObject("b", a);
+    Object* c = world.CreateObject("c", b);
+    Object* off = world.CreateObject("off", b);
+    off->SetActive(false);
+    c->AddComponent<Recorder>(&log, "c");
+    off->AddComponent<Recorder>(&log, "off");
+    Object* elsewhere = world.CreateObject("elsewhere");
+    elsewhere->SetActive(false);
+    log.clear();
+
+    a->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_EQ(log, (std::vector<std::string>{"c:disable"}));
+    a->SetActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    EXPECT_FALSE(off->activeInHierarchy()) << "an object off by itself stays off";
+    b->SetParent(elsewhere);
+    EXPECT_FALSE(c->activeInHierarchy());
+    c->SetParent(a);
+    EXPECT_TRUE(c->activeInHierarchy());
+    Object* fresh = world.CreateObject("fresh", off);
+    EXPECT_FALSE(fresh->activeInHierarchy()) << "made under an inactive parent";
+    off->SetParent(nullptr);
+    EXPECT_FALSE(off->activeInHierarchy());
+    off->SetActive(true);
+    EXPECT_TRUE(fresh->activeInHierarchy());
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"c:disable", "c:enable", "c:disable", "c:enable", "off:awake", "off:enable"}));
+    world.Step();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c:update"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "off:update"), 1);
+}
+
+// What one component's Update does to another's: a walk over the frame's updates sees every change
+// ahead of it and none behind it.
+struct Toggler : Component {
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+};
+
+TEST(Engine_World, ChangesDuringUpdatesReachComponentsAheadOnly) {
+    struct Case {
+        const char* what;
+        bool earlierStartsOff;
+        bool laterStartsOff;
+        // What the middle component's Update does: 0 nothing, else to `earlier` or `later`.
+        std::function<void(Object* earlier, Object* later)> act;
+        int earlierUpdates, laterUpdates;
+    };
+    const Case cases[] = {
+        {"a later one switched on runs this frame", false, true, [](Object*, Object* later) { later->SetActive(true); },
+         1, 1},
+        {"a later one switched off does not", false, false, [](Object*, Object* later) { later->SetActive(false); }, 1,
+         0},
+        {"an earlier one switched on waits for the next frame", true, false,
+         [](Object* earlier, Object*) { earlier->SetActive(true); }, 0, 1},
+        {"a later component disabled does not run", false, false,
+         [](Object*, Object* later) { later->GetComponent<Recorder>()->SetEnabled(false); }, 1, 0},
+    };
+    for (const auto& c : cases) {
+        World world;
+        std::vector<std::string> log;
+        Object* earlier = world.CreateObject("earlier");
+        earlier->AddComponent<Recorder>(&log, "e");
+        Object* middle = world.CreateObject("middle");
+        auto* toggler = middle->AddComponent<Toggler>();
+        Object* later = world.CreateObject("later");
+        later->AddComponent<Recorder>(&log, "l");
+        world.Step();  // all started
+        earlier->SetActive(!c.earlierStartsOff);
+        later->SetActive(!c.laterStartsOff);
+        toggler->onUpdate = [&] { c.act(earlier, later); };
+        log.clear();
+        world.Step();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "e:update"), c.earlierUpdates) << c.what;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "l:update"), c.laterUpdates) << c.what;
+    }
+}
+
+TEST(Engine_World, ComponentsMadeDuringStartOrUpdateStartNextFrame) {
+    struct Maker : Component {
+        std::vector<std::string>* log;
+        bool inStart;
+        explicit Maker(std::vector<std::string>* l, bool s) : log(l), inStart(s) {}
+        void Make() { gameObject().AddComponent<Recorder>(log, inStart ? "fromStart" : "fromUpdate"); }
+        void Start() override {
+            if (inStart) Make();
+        }
+        void Update() override {
+            if (!inStart && !made) Make();
+            made = true;
+        }
+        bool made = false;
+    };
+    World world;
+    std::vector<std::string> log;
+    world.CreateObject("s")->AddComponent<Maker>(&log, true);
+    world.CreateObject("u")->AddComponent<Maker>(&log, false);
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"fromStart:awake", "fromStart:enable", "fromUpdate:awake",
+                                             "fromUpdate:enable"}));
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"fromStart:start", "fromUpdate:start", "fromStart:update",
+                                             "fromUpdate:update", "fromStart:late", "fromUpdate:late"}));
+}
+
+// The world lists only the callbacks a type overrides; an override it cannot name (private, or
+// in a base between) still runs.
+class Hidden : public Component {
+public:
+    int updates = 0, lates = 0, starts = 0;
+
+private:
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+class BelowHidden : public Hidden {};
+struct NoCallbacks : Component {};
+
+TEST(Engine_World, OverridesAreFoundWhereverTheyAreDeclared) {
+    World world;
+    Object* o = world.CreateObject("o");
+    auto* hidden = o->AddComponent<Hidden>();
+    auto* below = o->AddComponent<BelowHidden>();
+    auto* plain = o->AddComponent<NoCallbacks>();
+    world.Step();
+    world.Step();
+    for (Hidden* h : {hidden, static_cast<Hidden*>(below)}) {
+        EXPECT_EQ(h->starts, 1);
+        EXPECT_EQ(h->updates, 2);
+        EXPECT_EQ(h->lates, 2);
+    }
+    EXPECT_TRUE(plain->isActiveAndEnabled());
+    EXPECT_EQ(world.FindFirst<NoCallbacks>(), plain);
+}
+
+TEST(Engine_World, FindFirstFollowsComponentsThatComeAndGo) {
+    World world;
+    std::vector<std::string> log;
+    EXPECT_EQ(world.FindFirst<Recorder>(), nullptr) << "a miss before any exists";
+    std::vector<Object*> objects;
+    for (int i = 0; i < 100; ++i) {
+        objects.push_back(world.CreateObject("o" + std::to_string(i)));
+        objects.back()->AddComponent<Recorder>(&log, std::to_string(i));
+    }
+    objects[0]->AddComponent<NoCallbacks>();
+    EXPECT_EQ(world.FindFirst<Recorder>()->id, "0");
+    for (int i = 0; i < 80; ++i) world.Destroy(objects[i]);
+    objects[85]->SetActive(false);
+    world.Step();  // destroys and compacts
+    EXPECT_EQ(world.FindFirst<Recorder>()->id, "80");
+    EXPECT_EQ(world.FindFirst<NoCallbacks>(), nullptr);
+    EXPECT_EQ(world.FindAll<Recorder>().size(), 19u);
+    EXPECT_EQ(world.FindAll<Recorder>(true).size(), 20u);
+    world.Destroy(objects[80]->GetComponent<Recorder>());
+    EXPECT_EQ(world.FindFirst<Recorder>()->id, "81");
+    Object* late = world.CreateObject("late");
+    late->AddComponent<NoCallbacks>();
+    EXPECT_EQ(world.FindFirst<NoCallbacks>(), late->GetComponent<NoCallbacks>());
+    world.Step();
+    EXPECT_TRUE(objects[80]->components().empty()) << "a component destroyed alone leaves its object";
+    EXPECT_EQ(world.FindFirst<Recorder>()->id, "81");
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "UiFixture.h"
 #include "input/KeyCode.h"
 #include "render/Camera.h"
+#include "render/DrawList.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
+#include "ui/PointerArea.h"
 #include "ui/ScrollRect.h"
 
 using namespace eng;
@@ -166,6 +168,85 @@ TEST(Engine_Input, DragScrollsTheListAndCancelsTheClickOfTheCellUnderIt) {
     ui.Tap({540, 810});
     EXPECT_EQ(log, std::vector<std::string>{"cell"});
     EXPECT_FLOAT_EQ(content->transform.position.y, 500);
+}
+
+// Everything a PointerArea heard, in order.
+struct AreaLog {
+    std::vector<std::string> events;
+    void Listen(PointerArea& area) {
+        area.onPointerDown.AddListener([this](Vec2 p) { Add("down", p); });
+        area.onPointerUp.AddListener([this](Vec2 p) { Add("up", p); });
+        area.onClick.AddListener([this](Vec2 p) { Add("click", p); });
+        area.onBeginDrag.AddListener([this](Vec2 p) { Add("begin", p); });
+        area.onDrag.AddListener([this](Vec2 d) { Add("drag", d); });
+        area.onEndDrag.AddListener([this](Vec2 p) { Add("end", p); });
+    }
+    void Add(const char* what, Vec2 p) {
+        events.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                         std::to_string(static_cast<int>(p.y)));
+    }
+};
+
+TEST(Engine_Input, APointerAreaTakesPressesOverItsRectAndDrawsNothing) {
+    UiWorld ui;
+    Object* o = ui.world.CreateObject("area", ui.canvas);
+    o->transform.size = {1080, 1920};
+    auto* area = o->AddComponent<PointerArea>();
+    AreaLog log;
+    log.Listen(*area);
+    ui.Tap({100, 200});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"down 100,200", "up 100,200", "click 100,200"}));
+
+    // It is a target for hits, not a picture.
+    auto items = BuildDrawList(ui.world);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, DrawItem::Kind::Area);
+
+    // Without takesDrags a swipe over it is a down and an up only; with it, a drag.
+    log.events.clear();
+    Input::PointerDown({100, 200});
+    Input::PointerMove({100, 260});
+    Input::PointerUp({100, 300});
+    ui.Frame();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"down 100,200", "up 100,300", "click 100,300"}));
+    area->takesDrags = true;
+    log.events.clear();
+    Input::PointerDown({100, 200});
+    Input::PointerMove({100, 260});
+    Input::PointerUp({100, 300});
+    ui.Frame();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"down 100,200", "begin 100,260", "drag 0,60", "drag 0,40",
+                                                    "up 100,300", "end 100,300"}));
+}
+
+TEST(Engine_Input, WhatLiesAboveAPointerAreaTakesThePressFirst) {
+    struct Case {
+        const char* name;
+        bool overlay;
+        bool overlayRaycast;
+        bool groupInteractable;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"nothing above", false, false, true, true},
+        {"an overlay above", true, true, true, false},
+        {"a picture that lets taps through", true, false, true, true},
+        {"a group that turns interaction off", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        UiWorld ui;
+        Object* screen = ui.world.CreateObject("screen", ui.canvas);
+        auto* group = screen->AddComponent<CanvasGroup>();
+        group->interactable = c.groupInteractable;
+        Object* o = ui.world.CreateObject("area", screen);
+        o->transform.size = {1080, 1920};
+        AreaLog log;
+        log.Listen(*o->AddComponent<PointerArea>());
+        if (c.overlay)
+            ui.Box("overlay", {540, 960}, {600, 600})->GetComponent<Image>()->raycastTarget = c.overlayRaycast;
+        ui.Tap({540, 960});
+        EXPECT_EQ(!log.events.empty(), c.reaches) << c.name;
+    }
 }
 
 TEST(Engine_Input, KeysAndTypedTextLastOneFrame) {

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "UiFixture.h"
 #include "input/Input.h"
 #include "loop/Engine.h"
+#include "loop/FramePacer.h"
 #include "render/Camera.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -150,6 +153,57 @@ TEST(Engine_Loop, DumpObjectsShowsTheLiveTree) {
     std::vector<std::string> keys;
     for (auto& [k, v] : l.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"name", "active", "components", "text", "pos", "children"}));
+}
+
+// The pacer is told when each frame was presented and answers until when to sleep.
+TEST(Engine_Loop, FramePacerSleepsToTheNextFrameTimeOrLetsVsyncPace) {
+    using std::chrono::microseconds;
+    using std::chrono::milliseconds;
+    using Clock = FramePacer::Clock;
+    const Clock::duration frame = FramePacer::kFrame;
+    const Clock::time_point t0 = Clock::time_point{} + std::chrono::hours(1);
+    struct Case {
+        const char* what;
+        bool vsyncPaces;
+        // Presents, as times after the previous wake-up.
+        std::vector<Clock::duration> work;
+        // The expected wake-ups, as times after the previous wake-up (0: no wait).
+        std::vector<Clock::duration> wait;
+    };
+    const Case cases[] = {
+        {"no vsync: every frame is held to its frame time, from the due time",
+         false,
+         {milliseconds(2), milliseconds(3), microseconds(16600)},
+         {milliseconds(0), frame, frame}},
+        {"a late frame shows at once and is not caught up",
+         false,
+         {milliseconds(1), milliseconds(25), milliseconds(1)},
+         {milliseconds(0), milliseconds(25), frame}},
+        {"a stall of many frames starts over",
+         false,
+         {milliseconds(1), milliseconds(500), milliseconds(2)},
+         {milliseconds(0), milliseconds(500), frame}},
+        {"vsync at the game's rate: the present's own wait paces",
+         true,
+         {milliseconds(1), frame, microseconds(16900), microseconds(16400)},
+         {milliseconds(0), frame, microseconds(16900), microseconds(16400)}},
+        {"vsync that did not wait: sleeping paces",
+         true,
+         {milliseconds(1), microseconds(300), microseconds(200)},
+         {milliseconds(0), frame, frame}},
+    };
+    for (const auto& c : cases) {
+        FramePacer pacer;
+        pacer.SetVsyncPaces(c.vsyncPaces);
+        Clock::time_point at = t0;
+        for (size_t i = 0; i < c.work.size(); ++i) {
+            Clock::time_point presented = at + c.work[i];
+            Clock::time_point wake = pacer.Presented(presented);
+            EXPECT_GE(wake, presented) << c.what << ", frame " << i;
+            EXPECT_EQ(wake - at, std::max(c.wait[i], c.work[i])) << c.what << ", frame " << i;
+            at = wake;
+        }
+    }
 }
 
 TEST(Engine_Loop, WindowedMouseEventsReachTheCanvasThroughTheLetterbox) {

@@ -59,6 +59,52 @@ TEST(Engine_Settings, ShippedFileHasTheKeysToolsRelyOn) {
     EXPECT_EQ(described.find("Tq7mXo2PzLe9Ra4N"), std::string::npos);
     EXPECT_EQ(described.find("Hs3vKw8YdNc5Ub1J"), std::string::npos);
     EXPECT_FALSE(s.Has("secrets"));
+    EXPECT_FALSE(s.Has("ranges"));
+}
+
+TEST(Engine_Settings, ValuesOutsideARangeAreNamedErrors) {
+    constexpr const char* kRanged = R"({"backendLatencyFrames": 3, "timeout": 10, "seed": 0,
+        "ranges": {"backendLatencyFrames": [0, 600], "timeout": [0.1, 300]}})";
+    // The shipped file declares the same bounds for the latency.
+    Settings game;
+    std::string error;
+    ASSERT_TRUE(game.LoadShipped(ShippedSettingsPath(), &error)) << error;
+    Settings s;
+    ASSERT_TRUE(s.LoadShippedText(kRanged, &error)) << error;
+    for (Settings* settings : {&game, &s}) {
+        for (const char* bad :
+             {"backendLatencyFrames=-1", "backendLatencyFrames=1000000000000", "backendLatencyFrames=2147483647",
+              "backendLatencyFrames=601", "backendLatencyFrames=18446744073709551615"}) {
+            EXPECT_FALSE(settings->Apply(bad, &error)) << bad;
+            EXPECT_NE(error.find("\"backendLatencyFrames\" must be from 0 to 600"), std::string::npos) << error;
+        }
+        for (const char* good : {"backendLatencyFrames=0", "backendLatencyFrames=600"})
+            EXPECT_TRUE(settings->Apply(good, &error)) << good << ": " << error;
+    }
+    EXPECT_EQ(s.GetInt("backendLatencyFrames"), 600);
+    EXPECT_FALSE(s.Apply("timeout=0", &error));
+    EXPECT_NE(error.find("\"timeout\""), std::string::npos) << error;
+    EXPECT_TRUE(s.Apply("timeout=300", &error)) << error;
+    // Unranged keys take any value of their type.
+    EXPECT_TRUE(s.Apply("seed=-5", &error)) << error;
+
+    // A user file or a Set() out of range changes nothing.
+    EXPECT_FALSE(s.LoadUserText(R"({"seed": 1, "backendLatencyFrames": -1})", &error));
+    EXPECT_NE(error.find("\"backendLatencyFrames\""), std::string::npos) << error;
+    EXPECT_FALSE(s.Set("backendLatencyFrames", OrderedJson(5000), &error));
+    EXPECT_EQ(s.GetInt("backendLatencyFrames"), 600);
+    EXPECT_EQ(s.GetInt("seed"), -5);
+}
+
+TEST(Engine_Settings, BrokenRangesInTheShippedFileAreRefused) {
+    for (const char* text : {R"({"a": 1, "ranges": {"b": [0, 1]}})", R"({"a": "x", "ranges": {"a": [0, 1]}})",
+                             R"({"a": 1, "ranges": {"a": [2, 0]}})", R"({"a": 1, "ranges": {"a": [0]}})",
+                             R"({"a": 5, "ranges": {"a": [0, 1]}})", R"({"a": 1, "ranges": [0, 1]})"}) {
+        Settings s;
+        std::string error;
+        EXPECT_FALSE(s.LoadShippedText(text, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
 }
 
 TEST(Engine_Settings, UserFileThenCommandLineOverride) {
@@ -110,6 +156,11 @@ TEST(Engine_Settings, UnknownKeysAndWrongTypesAreNamedErrors) {
     EXPECT_FALSE(s.LoadUserText("[1]", &error));
     EXPECT_FALSE(s.LoadUser("/nonexistent/user.json", &error));
     EXPECT_NE(error.find("/nonexistent/user.json"), std::string::npos) << error;
+    // Files that would block or never end are not settings files.
+    for (const char* odd : {"/dev/zero", "/dev/null"}) {
+        EXPECT_FALSE(s.LoadUser(odd, &error)) << odd;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
     EXPECT_EQ(s.GetString("language"), "system");
     EXPECT_EQ(s.GetInt("seed"), 0);
 }
@@ -139,6 +190,10 @@ TEST(Engine_Settings, SecretsAreMaskedInTheDescription) {
     EXPECT_NE(text.find("backendClientSecret=***"), std::string::npos) << text;
     EXPECT_EQ(text.find("Tq7m"), std::string::npos) << text;
     EXPECT_EQ(text.find("hush"), std::string::npos) << text;
+
+    // Bytes that are no UTF-8, from the command line, are shown replaced (found by the fuzzer).
+    ASSERT_TRUE(s.Apply("language=ed\xff\xff", nullptr));
+    EXPECT_NE(s.DescribeForLog().find("language=\"ed\xEF\xBF\xBD\xEF\xBF\xBD\""), std::string::npos);
 }
 
 TEST(Engine_Settings, GettersFallBackOnMissingOrMistypedKeys) {

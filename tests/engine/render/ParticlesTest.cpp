@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,10 +18,11 @@ struct Recorder : DrawContext {
         Vec2 centre;
         Vec2 size;
         Color color;
+        float rotation = 0;
     };
     std::vector<Call> calls;
-    void DrawSprite(const Sprite*, Vec2 centre, Vec2 size, float, Color color, bool) override {
-        calls.push_back({centre, size, color});
+    void DrawSprite(const Sprite*, Vec2 centre, Vec2 size, float rotation, Color color, bool) override {
+        calls.push_back({centre, size, color, rotation});
     }
     float groupAlpha() const override { return 1; }
 };
@@ -156,6 +158,78 @@ TEST(Engine_Particles, DrawsEveryLiveParticleThroughTheHook) {
     r.calls.clear();
     d.Draw(r);
     EXPECT_TRUE(r.calls.empty()) << "nothing to draw for zero-size particles";
+}
+
+// The shapes a break effect needs: sparks along a whole row, streaks turned to their flight,
+// shards that burst out and slow down, sizes that vary.
+TEST(Engine_Particles, AreasStreaksDragAndSizeJitter) {
+    Effect e;
+    e.ps->burst = 40;
+    e.ps->speed = 0;
+    e.ps->area = {990, 0};
+    e.ps->Play();
+    float left = 1e9f, right = -1e9f;
+    e.ps->ForEachParticle([&](Vec2 pos, float, Color) {
+        EXPECT_FLOAT_EQ(pos.y, 400);
+        left = std::min(left, pos.x);
+        right = std::max(right, pos.x);
+    });
+    EXPECT_GE(left, 300 - 495.f);
+    EXPECT_LE(right, 300 + 495.f);
+    EXPECT_GT(right - left, 700) << "spread over the row, not bunched at the centre";
+
+    // Streaks: four times longer than wide, turned to their flight; still ones keep their heading.
+    e.ps->Clear();
+    e.ps->area = {};
+    e.ps->burst = 1;
+    e.ps->spread = 0;
+    e.ps->angle = 90;
+    e.ps->speed = 100;
+    e.ps->stretch = 4;
+    e.ps->alignToDirection = true;
+    e.ps->Play();
+    Recorder r;
+    e.ps->Draw(r);
+    ASSERT_EQ(r.calls.size(), 1u);
+    EXPECT_EQ(r.calls[0].size, (Vec2{160, 40}));
+    EXPECT_NEAR(r.calls[0].rotation, 90, 1e-3);
+    e.ps->Clear();
+    e.ps->speed = 0;
+    e.ps->angle = 180;
+    e.ps->Play();
+    r.calls.clear();
+    e.ps->Draw(r);
+    EXPECT_NEAR(r.calls[0].rotation, 180, 1e-3);
+
+    // Drag: half a second at 600 units a second covers 300 without it, clearly less with it.
+    auto travelled = [&](float drag) {
+        e.ps->Clear();
+        e.ps->drag = drag;
+        e.ps->speed = 600;
+        e.ps->Play();
+        e.Step(30);
+        float d = 0;
+        e.ps->ForEachParticle([&](Vec2 pos, float, Color) { d = (pos - Vec2{300, 400}).Length(); });
+        return d;
+    };
+    EXPECT_NEAR(travelled(0), 300, 0.5);
+    EXPECT_LT(travelled(2), 220);
+
+    // Sizes vary by the jitter, each way.
+    e.ps->Clear();
+    e.ps->drag = 0;
+    e.ps->burst = 50;
+    e.ps->startSize = e.ps->endSize = 40;
+    e.ps->sizeJitter = 0.5f;
+    e.ps->Play();
+    float smallest = 1e9f, largest = 0;
+    e.ps->ForEachParticle([&](Vec2, float size, Color) {
+        smallest = std::min(smallest, size);
+        largest = std::max(largest, size);
+    });
+    EXPECT_GE(smallest, 20 - 1e-3f);
+    EXPECT_LE(largest, 60 + 1e-3f);
+    EXPECT_GT(largest - smallest, 15);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "input/Input.h"
 #include "loop/Engine.h"
 #include "platform/Resources.h"
 #include "render/DrawList.h"
@@ -18,6 +19,8 @@
 #include "render/TextLayout.h"
 #include "render/Texture.h"
 #include "ui/CanvasGroup.h"
+#include "ui/RectMask2D.h"
+#include "ui/ScrollRect.h"
 #include "ui/Text.h"
 
 using namespace eng;
@@ -158,6 +161,80 @@ TEST(Engine_Render, HeadlessScreenshotOfARedImageOnBlack) {
     EXPECT_EQ(PixelAt(path, 20, 144), 0x0000ffu);  // the bar's filled half
     EXPECT_EQ(PixelAt(path, 90, 144), 0x000000u);  // its empty half
     std::filesystem::remove(path);
+}
+
+// A solid square drawn through the draw context, as particles draw.
+struct SolidSquare : Component, Drawable {
+    float size = 200;
+    Color color{0, 1, 0, 1};
+    std::optional<SortKey> key;
+    void Draw(DrawContext& c) const override {
+        c.DrawSprite(nullptr, gameObject().WorldPosition(), {size, size}, 0, color);
+    }
+    std::optional<SortKey> DrawSorting() const override { return key; }
+};
+
+TEST(Engine_Render, RectMaskClipsItsSubtreeInDrawingAndHits) {
+    EngineOptions opt;
+    opt.headless = true;
+    opt.headlessWidth = 108;
+    opt.headlessHeight = 192;
+    Engine engine(opt);
+    World& w = engine.world();
+    Object* root = CanvasRoot(w, "canvas", "UI", 0);
+    // The mask covers canvas x 270..810, y 480..1440: output pixels 27..81 by 48..144.
+    Object* board = w.CreateObject("board", root);
+    board->transform.position = {540, 960};
+    board->transform.size = {540, 960};
+    board->AddComponent<RectMask2D>();
+    // A block half above the board, as one entering from the top.
+    Object* block = ImageIn(w, "block", board);
+    block->GetComponent<Image>()->color = {1, 0, 0, 1};
+    block->transform.position = {0, -480};
+    block->transform.size = {300, 300};
+    // A drawable with its own sort key still keeps its ancestor's clip.
+    Object* spark = w.CreateObject("spark", board);
+    spark->transform.position = {270, 200};
+    auto* square = spark->AddComponent<SolidSquare>();
+    square->key = Drawable::SortKey{"UI", 5};
+    // A nested mask intersects with the outer one.
+    Object* inner = w.CreateObject("inner", board);
+    inner->transform.position = {0, 300};
+    inner->transform.size = {1000, 100};
+    inner->AddComponent<RectMask2D>();
+    Object* bar = ImageIn(w, "bar", inner);
+    bar->GetComponent<Image>()->color = {0, 0, 1, 1};
+    bar->transform.size = {1080, 400};
+    // Outside every mask, nothing is clipped.
+    Object* loose = ImageIn(w, "loose", root);
+    loose->GetComponent<Image>()->color = {1, 1, 1, 1};
+    loose->transform.position = {100, 1800};
+    loose->transform.size = {100, 100};
+    engine.Step();
+
+    auto path = (std::filesystem::temp_directory_path() / ("engine_render_mask_" + std::to_string(::getpid()) + ".png"))
+                    .string();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(engine.SaveScreenshot(path));
+    struct Case {
+        const char* what;
+        int x, y;
+        uint32_t rgb;
+    };
+    const Case cases[] = {
+        {"block inside the mask", 54, 52, 0xff0000},           {"block above the mask", 54, 44, 0x000000},
+        {"sorted drawable inside", 79, 116, 0x00ff00},         {"sorted drawable outside", 85, 116, 0x000000},
+        {"nested bar inside both", 54, 126, 0x0000ff},         {"nested bar past the outer mask", 20, 126, 0x000000},
+        {"nested bar past the inner mask", 54, 133, 0x000000}, {"unmasked image", 10, 180, 0xffffff},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PixelAt(path, c.x, c.y), c.rgb) << c.what;
+    std::filesystem::remove(path);
+
+    // What is clipped away cannot be hit either.
+    EXPECT_EQ(EventSystem::HitTest(w, {540, 520}), block);
+    EXPECT_EQ(EventSystem::HitTest(w, {540, 440}), nullptr);
+    board->GetComponent<RectMask2D>()->SetEnabled(false);
+    EXPECT_EQ(EventSystem::HitTest(w, {540, 440}), block);
 }
 
 TEST(Engine_Render, LetterboxBarsAreBlackAndTheCanvasTakesTheCameraColour) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BackendSandbox.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/SaveSandbox.h"
 #include "foundation/save/UserData.h"
@@ -13,13 +14,14 @@
 class BackendFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(&world);
         UserData::InitializeUserData();
         Open();
     }
     void TearDown() override {
         backend.reset();
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
     }
 
     // A fresh backend (and service) in the world.

@@ -5,7 +5,14 @@
 #include "foundation/support/Config.h"
 #include "platform/Settings.h"
 
-BackendSandbox::BackendSandbox(eng::World& world, int latencyFrames, std::string database) : world_(world) {
+BackendSandbox::BackendSandbox(eng::World& world, int latencyFrames, std::string database, Grants grants)
+    : world_(world) {
+    GS2Client::adjustMasterDataForTest = nullptr;
+    if (grants == Grants::Free)
+        GS2Client::adjustMasterDataForTest = [](gamebackend::MasterData& master) {
+            for (auto& [name, space] : master.exchanges)
+                for (auto& [rate, model] : space.rates) model.earnedBy.clear();
+        };
     eng::Settings& settings = eng::GameSettings();
     keptDatabase_ = settings.GetString("backendDatabase");
     keptLatency_ = settings.GetInt("backendLatencyFrames");
@@ -16,6 +23,7 @@ BackendSandbox::BackendSandbox(eng::World& world, int latencyFrames, std::string
 
 BackendSandbox::~BackendSandbox() {
     Stop();
+    GS2Client::adjustMasterDataForTest = nullptr;
     eng::GameSettings().Set("backendDatabase", keptDatabase_);
     eng::GameSettings().Set("backendLatencyFrames", keptLatency_);
 }

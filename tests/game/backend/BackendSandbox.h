@@ -9,10 +9,13 @@
 
 // The backend of one test: its database and latency settings (put back afterwards), and the
 // run's GS2Client and GS2DataBank in `world`, the service in process behind the client. The
-// login needs a player record (UserData::DataBank).
+// login needs a player record (UserData::DataBank). Reward rates are free of what earns them,
+// so tests fund wallets with Grant; `Grants::Earned` keeps the shipped binding.
 class BackendSandbox {
 public:
-    explicit BackendSandbox(eng::World& world, int latencyFrames = 0, std::string database = ":memory:");
+    enum class Grants { Free, Earned };
+    explicit BackendSandbox(eng::World& world, int latencyFrames = 0,
+                            std::string database = ":memory:", Grants grants = Grants::Free);
     ~BackendSandbox();
     BackendSandbox(const BackendSandbox&) = delete;
     BackendSandbox& operator=(const BackendSandbox&) = delete;

@@ -8,6 +8,7 @@
 
 #include "FrameDriver.h"
 #include "app/GameApp.h"
+#include "app/RunState.h"
 #include "audio/Audio.h"
 #include "backend/GS2Client.h"
 #include "backend/LoginScene.h"
@@ -16,6 +17,7 @@
 #include "foundation/SaveSandbox.h"
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
+#include "home/settings/BegginingModal.h"
 #include "input/Input.h"
 #include "platform/Settings.h"
 
@@ -32,7 +34,6 @@ protected:
         settings.Set("backendLatencyFrames", 2);
         save.device().SetLanguage("ja");
         eng::Audio::Init(true);
-        GameApp::RegisterTemplates();
     }
     void TearDown() override {
         Shutdown();
@@ -46,6 +47,7 @@ protected:
     void Boot(std::function<void(gamebackend::Client&)> beforeLogin = {}, bool untilShown = true) {
         Shutdown();
         save.Restart();
+        GameApp::RegisterTemplates();
         world = std::make_unique<eng::World>();
         eng::World::SetCurrent(world.get());
         manager = GameApp::BuildGame(*world);
@@ -57,13 +59,27 @@ protected:
         if (beforeLogin) beforeLogin(*Service());
         ASSERT_TRUE(StepUntil([&] { return Login() && !(untilShown && manager->isSceneLoading); }))
             << "the login screen comes up";
+        if (acceptTerms && untilShown) AcceptTerms();
     }
+    // The terms dialog of a first start, answered as a player does: both items, then accept.
+    void AcceptTerms() {
+        BegginingModal* terms = Terms();
+        if (!terms || !terms->gameObject().activeSelf()) return;
+        ASSERT_TRUE(StepUntil([&] { return !terms->IsAnimating(); }));
+        Tap(terms->btn1);
+        Tap(terms->btn2);
+        Tap(terms->acceptBtn);
+        ASSERT_TRUE(StepUntil([&] { return !terms->gameObject().activeSelf(); })) << "the terms close";
+    }
+    BegginingModal* Terms() const {
+        ModalBase* modal = Login() ? Login()->begginingModal.Get() : nullptr;
+        return dynamic_cast<BegginingModal*>(modal);
+    }
+    // The run ends as the game's does: its world goes, then the run-wide state.
     void Shutdown() {
         world.reset();
-        eng::World::SetCurrent(nullptr);
         manager = nullptr;
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
+        RunState::Reset();
     }
 
     LoginScene* Login() const {
@@ -119,6 +135,8 @@ protected:
     SaveSandbox save;
     std::unique_ptr<eng::World> world;
     SceneManager* manager = nullptr;
+    // Boot answers the terms of a first start (a terms test turns it off).
+    bool acceptTerms = true;
 
 private:
     std::string keptDatabase_;

@@ -5,6 +5,7 @@
 #include "LoginFixture.h"
 #include "backend/GS2DataBank.h"
 #include "foundation/support/Loggeer.h"
+#include "render/DrawList.h"
 
 namespace {
 
@@ -31,6 +32,25 @@ TEST_F(Backend_Login, ANewAccountIsShownWithItsIdAndPasswordUntilOkThenTheStoryL
     EXPECT_EQ(Message(), "ログイン中");
     ASSERT_TRUE(StepUntil([&] { return InfoShown() && !Dialog()->IsAnimating(); }));
     EXPECT_EQ(Message(), "新規登録完了");
+    {
+        // Both read while the dialog is open: the logo whole above its window, the plate drawn
+        // over its dim.
+        const eng::Object* logo = Login()->gameObject().Find("Logo");
+        ASSERT_NE(logo, nullptr);
+        const eng::Rect window = Dialog()->windowRect->WorldRect();
+        EXPECT_LT(logo->WorldRect().y + logo->WorldRect().h, window.y);
+        EXPECT_GE(logo->WorldRect().y, 0.f);
+        const eng::Object* plate = Login()->message->gameObject().parent();
+        const eng::Object* dim = Dialog()->gameObject().Find("Blocker");
+        ASSERT_NE(dim, nullptr);
+        int plateAt = -1, dimAt = -1, i = 0;
+        for (const eng::DrawItem& item : eng::BuildDrawList(*world)) {
+            if (item.object == plate) plateAt = i;
+            if (item.object == dim) dimAt = i;
+            ++i;
+        }
+        EXPECT_GT(plateAt, dimAt) << "the status plate is drawn after the dim";
+    }
     EXPECT_EQ(Calls(Operation::CreateAccount), 1u);
     ASSERT_FALSE(Record().gs2UserID.empty());
     EXPECT_EQ(Dialog()->userIDText->text, Record().gs2UserID);
@@ -76,7 +96,6 @@ TEST_F(Backend_Login, ASecondStartLogsInWithTheStoredAccountAndGoesHome) {
     Tap(Dialog()->okButton);
     ASSERT_EQ(NextScreen(), SceneName::ADV);
 
-    const size_t from = Loggeer::logList.size();
     // Quicker than the fade of the cover that brings the screen in: the change still happens.
     eng::GameSettings().Set("backendLatencyFrames", 0);
     Boot({}, false);
@@ -86,9 +105,10 @@ TEST_F(Backend_Login, ASecondStartLogsInWithTheStoredAccountAndGoesHome) {
     EXPECT_EQ(Calls(Operation::Login), 1u);
     EXPECT_EQ(Record().gs2UserID, id);
     EXPECT_EQ(Record().gs2Passward, password);
+    // A new start's log begins empty.
     bool successFalse = false;
-    for (size_t i = from; i < Loggeer::logList.size(); ++i)
-        successFalse = successFalse || Loggeer::logList[i].find("Login Success False") != std::string::npos;
+    for (const std::string& line : Loggeer::logList)
+        successFalse = successFalse || line.find("Login Success False") != std::string::npos;
     EXPECT_TRUE(successFalse);
 }
 

@@ -5,6 +5,7 @@
 
 #include "LoginFixture.h"
 #include "backend/SettingTakeOver.h"
+#include "foundation/tables/Localize.h"
 
 namespace {
 
@@ -178,7 +179,8 @@ TEST_F(Backend_TakeOver, RegistrationSendsEightOrMoreHalfWidthLettersAndDigitsAn
         const std::string said = Register(c.id, c.password);
         const uint64_t sent = Service()->CallCount(Operation::AddTakeOverSetting) - before;
         EXPECT_EQ(sent, c.sent ? 1u : 0u) << c.id << " / " << c.password;
-        EXPECT_EQ(said, c.sent ? SettingTakeOver::kRegistered : SettingTakeOver::kRegisterRule) << c.id;
+        EXPECT_EQ(said, Localize::GetText(c.sent ? SettingTakeOver::kRegisteredKey : SettingTakeOver::kRegisterRuleKey))
+            << c.id;
     }
 }
 
@@ -186,13 +188,14 @@ TEST_F(Backend_TakeOver, ARegistrationErrorOfTheServiceIsShownWithNoBreakSpaces)
     LogInAndOpenRegistration();
     Service()->FailNthCall(Operation::AddTakeOverSetting, 1, ErrorKind::Conflict);
     const std::string said = Register("abcd1234", "Pass5678");
-    const std::string prefix = SettingTakeOver::kRegisterError;
+    const std::string prefix = Localize::Format(SettingTakeOver::kRegisterErrorKey, "");
     ASSERT_EQ(said.rfind(prefix, 0), 0u) << said;
     const std::string shown = said.substr(prefix.size());
     EXPECT_FALSE(shown.empty());
     EXPECT_EQ(shown.find(' '), std::string::npos) << shown;
     EXPECT_NE(shown.find("\u00A0"), std::string::npos) << "the service's message has spaces: " << shown;
-    EXPECT_EQ(Register("abcd1234", "Pass5678"), SettingTakeOver::kRegistered) << "the next try goes through";
+    EXPECT_EQ(Register("abcd1234", "Pass5678"), Localize::GetText(SettingTakeOver::kRegisteredKey))
+        << "the next try goes through";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "FrameDriver.h"
 #include "SaveSandbox.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "editor/EditBlockWindow.h"
 #include "editor/EditVicDataController.h"
@@ -63,15 +64,14 @@ private:
 class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
         eng::GameRng().Seed(4242);
         RegisterEditorTemplates();
     }
     void TearDown() override {
         world.reset();
-        eng::Input::Reset();
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
     }
     // Builds the editor; its start (the board, the fill, the palette) runs in the first frame.
     void Build() {

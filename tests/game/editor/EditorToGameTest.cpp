@@ -7,8 +7,8 @@
 #include "foundation/tables/Stage.h"
 #include "foundation/tables/StageVictory.h"
 #include "puzzle/board/PuzzleMain.h"
+#include "puzzle/board/VictoryChecker.h"
 #include "puzzle/screen/PuzzleScene.h"
-#include "puzzle/screen/VictoryChecker.h"
 #include "ui/Toggle.h"
 
 namespace {
@@ -19,8 +19,6 @@ class Editor_ToGame : public EditorFixture {
 protected:
     void TearDown() override {
         game.reset();
-        Stage::Release();
-        StageVictory::Release();
         EditorFixture::TearDown();
     }
     std::unique_ptr<eng::World> game;
@@ -83,15 +81,14 @@ TEST_F(Editor_ToGame, ThePaintedBoardAndItsGoalRowArePlayed) {
             EXPECT_EQ(main->SlotAt(x, y)->SlotID(), painted[x][y].slotID) << x << "," << y;
         }
 
-    VictoryChecker* goals = game->FindFirst<VictoryChecker>();
-    ASSERT_NE(goals, nullptr);
-    ASSERT_EQ(goals->infoList.size(), 2u);
-    EXPECT_EQ(goals->infoList[0]->target(), VictoryTarget::Block);
-    EXPECT_EQ(goals->infoList[0]->targetID(), 504);
-    EXPECT_EQ(goals->infoList[0]->count(), 9);
-    EXPECT_EQ(goals->infoList[1]->target(), VictoryTarget::Slot);
-    EXPECT_EQ(goals->infoList[1]->targetID(), 1);
-    EXPECT_EQ(goals->infoList[1]->count(), 2);
+    const std::vector<VictoryGoal>& goals = main->victoryChecker.goals;
+    ASSERT_EQ(goals.size(), 2u);
+    EXPECT_EQ(goals[0].target, VictoryTarget::Block);
+    EXPECT_EQ(goals[0].targetID, 504);
+    EXPECT_EQ(goals[0].count, 9);
+    EXPECT_EQ(goals[1].target, VictoryTarget::Slot);
+    EXPECT_EQ(goals[1].targetID, 1);
+    EXPECT_EQ(goals[1].count, 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RunState.h"
 #include "core/Log.h"
 #include "foundation/save/SaveData.h"
 #include "foundation/save/UserData.h"
@@ -17,8 +18,8 @@
 #include "platform/FakeDevice.h"
 #include "platform/Settings.h"
 
-// A fresh data folder, a fake device and clock, and every static store of the save and the
-// player record back to "nothing read yet"; error lines are collected instead of printed.
+// A fresh data folder, a fake device and clock, and the run-wide state reset (RunState::Reset) on
+// the way in and out; error lines are collected instead of printed.
 class SaveSandbox {
 public:
     // 2026-12-26T10:00:00Z
@@ -30,9 +31,7 @@ public:
         for (const char* key : kKeptSettings) kept_.push_back(eng::GameSettings().GetString(key));
         eng::GameSettings().Set("dataDir", std::string());
         eng::GameSettings().Set("language", std::string("system"));
-        SaveData::Reset();
-        UserData::ResetForTest();
-        Loggeer::ResetForTest();
+        RunState::Reset();
         previousSink_ = eng::Log::SetSink([this](eng::LogLevel level, const std::string& text) {
             if (level == eng::LogLevel::Error) errors.push_back(text);
         });
@@ -41,8 +40,7 @@ public:
     ~SaveSandbox() {
         eng::Log::SetQuiet(false);
         eng::Log::SetSink(previousSink_);
-        SaveData::Reset();
-        UserData::ResetForTest();
+        RunState::Reset();
         for (size_t i = 0; i < kept_.size(); ++i) eng::GameSettings().Set(kKeptSettings[i], kept_[i]);
         eng::SetCurrentClock(nullptr);
         eng::SetCurrentDevice(nullptr);

@@ -6,6 +6,7 @@
 
 #include "FrameDriver.h"
 #include "SaveSandbox.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
@@ -23,28 +24,25 @@ struct QuietSceneManager : SceneManager {
 };
 
 // The home subsystem's screens on the shipped tables, a fresh player record, and a scene manager
-// whose changes go to probe screens.
+// whose changes to HOME and PUZZLE go to probe screens.
 class HomeScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
         UserData::InitializeUserData();
-        for (const char* name : {"Probe/HOME", "Probe/PUZZLE"})
-            eng::Templates::Register(name, [](eng::World& w, eng::Object* parent) {
+        for (SceneName name : {SceneName::HOME, SceneName::PUZZLE})
+            eng::Templates::Register(SceneTemplate(name), [](eng::World& w, eng::Object* parent) {
                 eng::Object* o = w.CreateObject("Probe", parent);
                 o->AddComponent<ProbeScreen>();
                 return o;
             });
         manager = world->CreateObject("SceneManager")->AddComponent<QuietSceneManager>();
-        manager->homeScene = "Probe/HOME";
-        manager->pazzleScene = "Probe/PUZZLE";
         manager->sceneRoot = world->CreateObject("SceneRoot")->handle();
     }
     void TearDown() override {
         world.reset();
-        eng::Input::Reset();
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
     }
 
     void Step(int count = 1) { frames::Step(*world, count); }

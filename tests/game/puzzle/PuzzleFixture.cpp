@@ -1,4 +1,5 @@
 #include "PuzzleFixture.h"
+#include "app/RunState.h"
 
 #include "foundation/save/UserData.h"
 #include "foundation/tables/Block.h"
@@ -22,8 +23,8 @@ constexpr const char* kBlocks =
     "6,Orange,block_orange,5,0,0,0,true,true,true,1,-1,eff_break_normal,pz_block_break,,\n"
     "7,Inert,block_random,6,0,0,0,false,true,true,1,-1,,,,\n"
     "10,Bomb,block_bomb,6,4,1,7,false,true,true,1,-1,eff_break_bomb,pz_bomb,,\n"
-    "11,RocketH,block_rocket_h,6,4,1,3,false,true,true,1,-1,eff_break_rocket,pz_rocket,,\n"
-    "12,RocketV,block_rocket_v,6,4,1,1,false,true,true,1,-1,eff_break_rocket,pz_rocket,,\n"
+    "11,RocketH,block_rocket_h,6,4,1,3,false,true,true,1,-1,eff_break_rocket_h,pz_rocket,,\n"
+    "12,RocketV,block_rocket_v,6,4,1,1,false,true,true,1,-1,eff_break_rocket_v,pz_rocket,,\n"
     "13,Cross,block_cross,6,4,1,5,false,true,true,1,-1,eff_break_cross,pz_cross,,\n"
     "14,MirrorRed,block_mirror_red,0,4,1,9,false,true,true,1,-1,eff_break_mirror,pz_mirror,,\n"
     "50,BigBomb,block_bigbomb,6,4,1,8,false,true,true,1,-1,eff_break_bigbomb,pz_bomb,,\n"
@@ -60,41 +61,36 @@ constexpr const char* kGeneration =
 }  // namespace
 
 void PuzzleFixture::SetUp() {
+    RunState::Reset();
+    eng::World::SetCurrent(&world);
     Block::LoadFromCsv(kBlocks);
     SlotData::LoadFromCsv(kSlots);
     StageGenerate::LoadFromCsv(kGeneration);
-    UserData::hellStageFlag = false;
-    UserData::debugFrag = false;
     eng::GameRng().Seed(20240601);
-    eng::Input::Reset();
     driver = world.CreateObject("Driver")->AddComponent<PuzzleDriver>();
     main = BuildPuzzleBoard(world, nullptr);
     driver->main = main;
     main->ui.shakeBoard = [this](BoardShakeForce f) { shakes.push_back(f); };
     main->ui.setTurnText = [this](int t, bool a) { turnTexts.emplace_back(t, a); };
-    main->ui.updateStarGauge = [this](int s) { gauges.push_back(s); };
-    main->victoryChecker.checkBlock = [this](BlockBase* b) { checkedBlocks.push_back(b->GetBlockID()); };
-    main->victoryChecker.checkSlot = [this](BlockSlot* s) { checkedSlots.push_back(s->SlotID()); };
+    main->ui.updateStarGauge = [this](const StarGauge&) { gauges.push_back(main->score); };
+    main->victoryChecker.shown.counted = [this](VictoryTarget target, int id) {
+        (target == VictoryTarget::Block ? checkedBlocks : checkedSlots).push_back(id);
+    };
     main->stageEventController.checkTrigger = [this](int t) { triggers.push_back(t); };
-    main->hooks.launch = [this](BlockBase* b) { launched.push_back(b->GetBlockID()); };
+    main->ui.launch = [this](BlockBase* b) { launched.push_back(b->GetBlockID()); };
     main->generateData = *StageGenerate::GetBlockData("inert");
     main->CreateGeneratePercent();
     main->CreateAllSlots();
 }
 
-void PuzzleFixture::TearDown() {
-    eng::Input::Reset();
-    Block::Release();
-    SlotData::Release();
-    StageGenerate::Release();
-    Stage::Release();
-    UserData::hellStageFlag = false;
-    UserData::debugFrag = false;
-}
+void PuzzleFixture::TearDown() { RunState::Reset(); }
 
 int PuzzleFixture::IdOf(char symbol, int x, int y) {
     switch (symbol) {
-        case '~': return std::array<int, 3>{5, 4, 6}[static_cast<size_t>((x + y) % 3)];
+        case '~':
+            // The one move of the filler, in the top right corner.
+            if (x == kFillerMoveX && y == kFillerMoveY) return 4;
+            return std::array<int, 3>{5, 4, 6}[static_cast<size_t>((x + y) % 3)];
         case 'R': return 1;
         case 'B': return 2;
         case 'Y': return 3;
@@ -157,6 +153,7 @@ void PuzzleFixture::Board(const std::vector<std::string>& rows, const std::vecto
 void PuzzleFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         eng::Input::BeginFrame();
+        eng::EventSystem::Process(world);
         world.Step();
     }
 }

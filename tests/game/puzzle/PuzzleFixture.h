@@ -15,6 +15,8 @@
 // refill of most tests, so cascades stop), a red chain block with 2 hit points and a bottom
 // leaver with no hit points.
 inline constexpr int kInertID = 7;
+inline constexpr int kFillerMoveX = 7;
+inline constexpr int kFillerMoveY = 8;
 inline constexpr int kChainTwoID = 520;
 inline constexpr int kBottomZeroID = 599;
 // Cell states: ice (in-block), rope (chain, no swap or fall), mochi (in-block, no fall), ofuda
@@ -36,7 +38,8 @@ struct PuzzleDriver : eng::Component {
 
 // A headless board from a few text lines. Rows are written top first (the first line is the
 // highest row given), the last line is row 0, and rows not given are filler. Legend:
-//   ~ filler: ids 5, 4, 6 by (x + y) % 3 (never a line or a square)
+//   ~ filler: ids 5, 4, 6 by (x + y) % 3 (never a line or a square), but for a 4 at (7, 8): the
+//     greens at (7, 8), (8, 8) and (6, 7) are a move, so the deadlock test lets play go on
 //   R B Y  ids 1 2 3     n  the inert id 7     .  empty (1000)    #  stone 504   X  box 501
 //   |  vertical rocket 12   -  horizontal rocket 11   *  bomb 10   +  cross 13   M  red mirror 14
 //   C  red chain balloon 505 (1 hit point)   E  red chain block with 2   D  bottom leaver 102
@@ -79,7 +82,7 @@ protected:
     eng::World world;
     PuzzleDriver* driver = nullptr;
     PuzzleMain* main = nullptr;
-    // What the engine told the HUD and the goals.
+    // What the board told the HUD and the goal bar.
     std::vector<BoardShakeForce> shakes;
     std::vector<std::pair<int, bool>> turnTexts;
     std::vector<int> gauges;

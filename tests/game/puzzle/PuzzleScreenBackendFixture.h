@@ -8,6 +8,7 @@
 #include "CapturedLog.h"
 #include "FrameDriver.h"
 #include "OpenPuzzleScreen.h"
+#include "app/RunState.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_Life.h"
 #include "core/World.h"
@@ -35,14 +36,13 @@ struct StandbyOnlySceneManager : SceneManager {
 class PuzzleScreenBackendFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
         eng::GameRng().Seed(777);
         UserData::InitializeUserData();
         // A fresh service each set-up (a case may set up again): always a new account.
         UserData::DataBank->gs2UserID.clear();
         UserData::DataBank->gs2Passward.clear();
-        Loggeer::ResetForTest();
         RegisterPuzzleScene();
         eng::Object* overlays = world->CreateObject("SceneManager");
         manager = overlays->AddComponent<StandbyOnlySceneManager>();
@@ -55,11 +55,7 @@ protected:
     void TearDown() override {
         backend.reset();
         world.reset();
-        eng::Input::Reset();
-        UserData::hellStageFlag = false;
-        UserData::useHelpItem = {};
-        Stage::Release();
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
     }
 
     void Step(int count = 1) { frames::Step(*world, count, false); }

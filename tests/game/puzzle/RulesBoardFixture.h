@@ -9,7 +9,7 @@
 #include "puzzle/board/BossBoard.h"
 #include "puzzle/board/TurnEndEffect.h"
 
-// The puzzle fixture with the spreading blocks and bosses installed, a block table that adds
+// The puzzle fixture with a block table that adds
 // a second spreading id and boss rows, and boards set up the way a stage starts (groups and
 // bosses formed). Extra symbols: S jelly 301, T jelly 302, K the test's boss id (`bossID`).
 // Extra state: o ofuda (no effects).
@@ -20,9 +20,7 @@ protected:
     void SetUp() override {
         PuzzleFixture::SetUp();
         Block::LoadFromCsv(kRulesBlocks);
-        InstallTurnEndEffect(*main);
-        InstallBossBlocks(*main);
-        main->victoryChecker.victoryInfoUpdate = [this](int id, int count) { goalCounts.emplace_back(id, count); };
+        main->victoryChecker.shown.measured = [this](int id, int count) { goalCounts.emplace_back(id, count); };
     }
 
     // As the stage set-up does it: blocks, spreading groups, padding, bosses; then READY.
@@ -34,6 +32,9 @@ protected:
         });
         main->SetupBoard(grid);
         main->turnLimit = 20;
+        // The help-item step of LOADING ends in READY.
+        ASSERT_EQ(main->puzzleState, PuzzleState::LOADING);
+        for (int i = 0; i < 120 && main->puzzleState == PuzzleState::LOADING; ++i) Step();
         ASSERT_EQ(main->puzzleState, PuzzleState::READY);
     }
 

@@ -326,6 +326,13 @@ KAO_FACE = dict(cx=200, eye_y=212, eye_dx=52, eye_rx=16, eye_ry=23, mouth_y=256,
 
 
 def kao(expr, hell=False):
+    pen = kao_pen(hell)
+    draw_face(pen, KAO_FACE, "hell" if hell else expr)
+    return pen.result()
+
+
+def kao_pen(hell=False):
+    """Kao without the face: the pen, with `pen.face` the skin the face is drawn on."""
     pen = Pen()
     skin = hexc("#e8574a") if hell else hexc("#fff3e0")
     skin_dark = hexc("#8e1e2a") if hell else hexc("#e9b98a")
@@ -426,8 +433,7 @@ def kao(expr, hell=False):
         pen.body(knot, hexc("#fffaf0"), ow=3, drop=False)
         pen.paint(ImageChops.multiply(pen.ell(306, 128, 330, 146), knot), with_alpha(PAL["lantern"], 200))
         pen.face = ImageChops.subtract(head, dilate(hb, 3 * K))
-    draw_face(pen, KAO_FACE, "hell" if hell else expr)
-    return pen.result()
+    return pen
 
 
 # ---- Girl
@@ -435,9 +441,17 @@ def kao(expr, hell=False):
 GIRL_FACE = dict(cx=200, eye_y=200, eye_dx=54, eye_rx=21, eye_ry=28, mouth_y=252, brow_y=158,
                  cheek_y=236, head_top=40)
 HAIR = hexc("#3a2230")
+GIRL_IRIS = hexc("#a0562a")
 
 
 def girl(expr):
+    pen = girl_pen()
+    draw_face(pen, GIRL_FACE, expr, iris=GIRL_IRIS)
+    return pen.result()
+
+
+def girl_pen():
+    """Girl without the face, as kao_pen."""
     pen = Pen()
     skin, skin_dark = hexc("#ffe6d4"), hexc("#f0b49a")
     hair_fill = pen.radial(170, 120, 260, [(0, hexc("#6a4050")), (0.6, HAIR), (1, darken(HAIR, 0.3))])
@@ -511,8 +525,7 @@ def girl(expr):
     pen.line([(262, 52), (280, 84), (282, 108)], PAL["gold"], 2.5)
     for y in (92, 112):
         pen.paint(pen.ell(276, y - 5, 288, y + 5), hexc("#e0483a"))
-    draw_face(pen, GIRL_FACE, expr, iris=hexc("#a0562a"))
-    return pen.result()
+    return pen
 
 
 def picture(chara, state):

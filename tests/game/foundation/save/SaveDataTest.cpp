@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <stdexcept>
@@ -114,6 +117,7 @@ TEST_F(Foundation_SaveData, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
         {"values not texts", FileOf(R"({"keys":["a"],"values":[1]})")},
         {"not an object", FileOf(R"(["keys","values"])")},
         {"duplicate key", FileOf(R"({"keys":["UserDataSave","UserDataSave"],"values":["{}","{}"]})")},
+        {"larger than any save", kBom + std::string(4 << 20, 'A') + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,6 +139,52 @@ TEST_F(Foundation_SaveData, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
         ASSERT_TRUE(SaveData::Save());
         EXPECT_EQ(SaveSandbox::Read(aside), c.bytes) << "the next save leaves it alone";
     }
+}
+
+TEST_F(Foundation_SaveData, AFifoOrADeviceInPlaceOfTheSaveIsSetAsideWithoutWaiting) {
+    const std::string aside = "DefaultCompany.PuzzleGame.savedata.json.corrupt-20261226T100000Z";
+    ASSERT_EQ(::mkfifo(sandbox.SaveFile().c_str(), 0600), 0);
+    EXPECT_TRUE(SaveData::Keys().empty());
+    EXPECT_EQ(sandbox.OtherFiles(), std::vector<std::string>{aside});
+    EXPECT_TRUE(std::filesystem::is_fifo(sandbox.folder() / aside));
+    EXPECT_TRUE(sandbox.ErrorMentions("not a regular file"));
+
+    std::filesystem::remove(sandbox.folder() / aside);
+    sandbox.Restart();
+    std::filesystem::create_symlink("/dev/zero", sandbox.SaveFile());
+    EXPECT_TRUE(SaveData::Keys().empty());
+    EXPECT_EQ(sandbox.OtherFiles(), std::vector<std::string>{aside});
+    ASSERT_TRUE(SaveData::Save());
+    EXPECT_TRUE(std::filesystem::is_regular_file(sandbox.SaveFile()));
+}
+
+TEST_F(Foundation_SaveData, AStoreOfManyKeysIsReadWhole) {
+    // Appended in file order: the keys keep their order and none is lost or doubled.
+    eng::OrderedJson doc = {{"keys", eng::OrderedJson::array()}, {"values", eng::OrderedJson::array()}};
+    for (int i = 0; i < 20000; ++i) {
+        doc["keys"].push_back("k" + std::to_string(19999 - i));
+        doc["values"].push_back(std::to_string(i));
+    }
+    SaveSandbox::Write(sandbox.SaveFile(), FileOf(doc.dump()));
+    const std::vector<std::string> keys = SaveData::Keys();
+    ASSERT_EQ(keys.size(), 20000u);
+    EXPECT_EQ(keys.front(), "k19999");
+    EXPECT_EQ(keys.back(), "k0");
+    EXPECT_EQ(SaveData::GetString("k0"), "19999");
+    SaveData::SetString("k5", "new");
+    EXPECT_EQ(SaveData::Keys().size(), 20000u);
+    EXPECT_EQ(SaveData::GetString("k5"), "new");
+}
+
+TEST_F(Foundation_SaveData, TemporariesOfAKilledWriteAreRemovedAtTheStart) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string stale = "DefaultCompany.PuzzleGame.savedata.json.tmp-" + std::to_string(child) + "-q8w7e6r5";
+    SaveSandbox::Write(sandbox.folder() / stale, "half a save");
+    SaveSandbox::Write(sandbox.folder() / "notes.txt", "not ours");
+    SaveData::Keys();
+    EXPECT_EQ(sandbox.OtherFiles(), std::vector<std::string>{"notes.txt"});
 }
 
 TEST_F(Foundation_SaveData, TwoBadFilesInOneSecondAreBothKept) {

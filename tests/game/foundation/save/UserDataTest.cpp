@@ -106,6 +106,32 @@ TEST_F(Foundation_UserData, ACorruptSaveStartsANewPlayerAndKeepsTheOldFile) {
     EXPECT_EQ(Record().userName, name) << "the new file is whole and readable";
 }
 
+TEST_F(Foundation_UserData, APlayerRecordThatIsNotAnObjectKeepsTheFileAndStartsANewPlayer) {
+    // The document reads, the record inside does not: it still holds the account.
+    for (const char* record : {R"({"gs2UserID":"account-1","gs2Passward":"secret-1")", "[1,2]", "null", "\"x\""}) {
+        SCOPED_TRACE(record);
+        sandbox.Restart();
+        std::filesystem::remove_all(sandbox.folder());
+        std::filesystem::create_directories(sandbox.folder());
+        SaveData::SetString("BuyStateData", "{}");
+        SaveData::SetString("UserDataSave", record);
+        ASSERT_TRUE(SaveData::Save());
+        const std::string bytes = SaveSandbox::Read(sandbox.SaveFile());
+        sandbox.Restart();
+        Loggeer::ResetForTest();
+
+        UserData::InitializeUserData();
+        EXPECT_TRUE(sandbox.LoggedLine("<color=red>New User</color>"));
+        ASSERT_EQ(sandbox.OtherFiles(),
+                  std::vector<std::string>{"DefaultCompany.PuzzleGame.savedata.json.corrupt-20261226T100000Z"});
+        EXPECT_EQ(SaveSandbox::Read(sandbox.folder() / sandbox.OtherFiles()[0]), bytes);
+        EXPECT_TRUE(sandbox.ErrorMentions("the player record is not a JSON object"));
+        EXPECT_FALSE(SaveData::ContainsKey("BuyStateData")) << "the whole file went aside";
+        // The new player's file is a new file; the old one is untouched.
+        EXPECT_NE(SaveSandbox::Read(sandbox.SaveFile()), bytes);
+    }
+}
+
 TEST_F(Foundation_UserData, TheSavedMutesReachTheSoundOptions) {
     SoundManager* sound = world.CreateObject("SoundManager")->AddComponent<SoundManager>();
     UserDataBank saved;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/RunState.h"
 #include "backend/GS2DataBank.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -28,8 +29,8 @@ struct Foundation_SceneBase : ::testing::Test {
     eng::SpritePtr templatePicture = eng::MakeSolidSprite(eng::Color::Rgb(0x336699), 4, 4);
 
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(&world);
-        UserData::ResetForTest();
         bank = world.CreateObject("GS2DataBank")->AddComponent<GS2DataBank>();
         bank->Initialize();
         eng::Object* o = world.CreateObject("Screen");
@@ -40,7 +41,7 @@ struct Foundation_SceneBase : ::testing::Test {
         scene->BackgroundImage = eng::HandleOf(image);
         scene->BackgroundSprite = eng::HandleOf(renderer);
     }
-    void TearDown() override { UserData::ResetForTest(); }
+    void TearDown() override { RunState::Reset(); }
     static eng::SpritePtr Background(const std::string& file) { return eng::LoadSprite("Background/" + file); }
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RunState.h"
 #include "audio/Audio.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -35,11 +36,12 @@ class Probe : public SceneBase {
 public:
     std::string who;
     int endFrames = 2;
+    int startFrames = 1;
     bool failStart = false;
 
     eng::Routine SceneStart() override {
         Note("start");
-        co_await eng::NextFrame();
+        co_await eng::WaitFrames(startFrames);
         if (failStart) throw std::runtime_error("broken screen");
         Note("started");
     }
@@ -59,15 +61,21 @@ private:
 };
 
 bool gFailNextStart = false;
+int gNextStartFrames = 1;
 
-void RegisterProbes() {
+// Under the screens' own template names, in place of the shell's stand-ins; `except` stays
+// without a template.
+void RegisterProbes(std::set<SceneName> except = {}) {
     for (int v = 1; v <= 8; ++v) {
-        std::string who = ToString(static_cast<SceneName>(v));
-        eng::Templates::Register("Probe/" + who, [who](eng::World& world, eng::Object* parent) {
+        auto name = static_cast<SceneName>(v);
+        if (except.count(name)) continue;
+        std::string who = ToString(name);
+        eng::Templates::Register(SceneTemplate(name), [who](eng::World& world, eng::Object* parent) {
             eng::Object* o = world.CreateObject("Probe" + who, parent);
             auto* p = o->AddComponent<Probe>();
             p->who = who;
             p->failStart = std::exchange(gFailNextStart, false);
+            p->startFrames = std::exchange(gNextStartFrames, 1);
             return o;
         });
     }
@@ -80,6 +88,7 @@ struct Foundation_SceneManager : ::testing::Test {
     std::vector<std::string> errors;
 
     void SetUp() override {
+        RunState::Reset();
         gEvents.clear();
         eng::SetCurrentDevice(&device);
         eng::Log::SetQuiet(true);
@@ -87,27 +96,15 @@ struct Foundation_SceneManager : ::testing::Test {
             if (level == eng::LogLevel::Error) errors.push_back(text);
         });
         eng::CosmeticRng().Seed(20240601);
-        // The save store and the record follow this test's data folder.
-        SaveData::Reset();
-        UserData::ResetForTest();
         world = std::make_unique<eng::World>();
         eng::World::SetCurrent(world.get());
         RegisterShellTemplates();
         RegisterProbes();
         manager = world->Instantiate("SceneManager")->GetComponent<SceneManager>();
-        manager->titleScene = "Probe/TITLE";
-        manager->homeScene = "Probe/HOME";
-        manager->pazzleScene = "Probe/PUZZLE";
-        manager->ADVScene = "Probe/ADV";
-        manager->rankingScene = "Probe/RANKING";
-        manager->albumScene = "Probe/ALBUM";
-        manager->shopScene = "Probe/SHOP";
-        manager->loginScene = "Probe/LOGIN";
     }
     void TearDown() override {
         world.reset();
-        SaveData::Reset();
-        UserData::ResetForTest();
+        RunState::Reset();
         eng::Log::SetSink({});
         eng::Log::SetQuiet(false);
         eng::SetCurrentDevice(nullptr);
@@ -301,8 +298,8 @@ TEST_F(Foundation_SceneManager, CallDuringTheFadeIsDroppedAndTheChangeFinishes) 
 
 TEST_F(Foundation_SceneManager, ScreenWithoutTemplateIsRefusedAndDoesNotLock) {
     Boot();
-    manager->rankingScene = "";
-    manager->albumScene = "NoSuchTemplate";
+    eng::Templates::Clear();
+    RegisterProbes({SceneName::RANKING, SceneName::ALBUM});
     for (SceneName refused : {SceneName::RANKING, SceneName::ALBUM, SceneName::NONE}) {
         errors.clear();
         manager->SetScene(refused, SceneName::NONE);
@@ -325,6 +322,35 @@ TEST_F(Foundation_SceneManager, ChangeThatFailsMidwayHidesItsOverlaysAndClearsTh
     EXPECT_EQ(CoversShown(), 0);
     EXPECT_FALSE(manager->NowLoadingObj->activeSelf());
     EXPECT_EQ(Find("SHOP", "init"), nullptr);
+
+    manager->SetScene(SceneName::HOME, SceneName::NONE);
+    ASSERT_TRUE(FinishChange());
+    EXPECT_EQ(manager->currentScene->sceneName, SceneName::HOME);
+}
+
+TEST_F(Foundation_SceneManager, AScreenDestroyedDuringItsTearDownOrSetUpStopsItAndTheChangeStillEnds) {
+    Boot();
+    auto* title = dynamic_cast<Probe*>(manager->currentScene.Get());
+    ASSERT_NE(title, nullptr);
+    title->endFrames = 30;
+    manager->SetScene(SceneName::HOME, SceneName::NONE);
+    for (int i = 0; i < 400 && !Find("TITLE", "end"); ++i) world->Step();
+    world->Destroy(&title->gameObject());
+    ASSERT_TRUE(FinishChange());
+    EXPECT_EQ(Find("TITLE", "ended"), nullptr) << "the tear-down ended with its screen";
+    EXPECT_NE(Find("HOME", "init"), nullptr);
+
+    gEvents.clear();
+    gNextStartFrames = 30;
+    manager->SetScene(SceneName::SHOP, SceneName::NONE);
+    for (int i = 0; i < 400 && !Find("SHOP", "start"); ++i) world->Step();
+    world->Destroy(&manager->currentScene->gameObject());
+    ASSERT_TRUE(FinishChange());
+    EXPECT_EQ(Find("SHOP", "started"), nullptr) << "the set-up ended with its screen";
+    EXPECT_EQ(Find("SHOP", "init"), nullptr);
+    EXPECT_FALSE(manager->currentScene);
+    EXPECT_EQ(CoversShown(), 0);
+    EXPECT_FALSE(manager->NowLoadingObj->activeSelf());
 
     manager->SetScene(SceneName::HOME, SceneName::NONE);
     ASSERT_TRUE(FinishChange());

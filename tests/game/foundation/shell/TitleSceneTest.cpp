@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "FrameDriver.h"
 #include "SaveSandbox.h"
+#include "app/RunState.h"
 #include "audio/Audio.h"
 #include "core/World.h"
 #include "foundation/save/UserData.h"
@@ -24,7 +26,6 @@ struct Foundation_TitleScene : ::testing::Test {
     void SetUp() override {
         eng::World::SetCurrent(world.get());
         eng::Audio::Init(true);
-        eng::Input::Reset();
         RegisterShellTemplates();
         RegisterTitleScene();
         RegisterSoundTemplates();
@@ -38,16 +39,13 @@ struct Foundation_TitleScene : ::testing::Test {
     }
     void TearDown() override {
         world.reset();
-        eng::Input::Reset();
+        RunState::Reset();
     }
 
     TitleScene* Title() const {
         return manager->currentScene ? dynamic_cast<TitleScene*>(manager->currentScene.Get()) : nullptr;
     }
-    void Step() {
-        eng::Input::BeginFrame();
-        world->Step();
-    }
+    void Step() { frames::Step(*world); }
     // Steps until `seconds` have passed since the title was shown.
     void RunTo(double seconds) {
         uint64_t target = shownFrame + static_cast<uint64_t>(seconds * eng::kFrameRate + 0.5);
@@ -71,6 +69,23 @@ TEST_F(Foundation_TitleScene, TapsCountOnlyAfterFourSecondsAndOnlyOnce) {
     Tap();
     EXPECT_EQ(manager->currentSceneName, SceneName::LOGIN);
     EXPECT_EQ(manager->nextSceneName, SceneName::NONE);
+}
+
+TEST_F(Foundation_TitleScene, AnOverlayAboveTakesTheTapAndTheTitleGetsItOnceTheOverlayIsGone) {
+    RunTo(5);
+    for (StandbyScreen* overlay : {manager->standbyScreen.Get(), manager->netWarkConnecting.Get()}) {
+        ASSERT_NE(overlay, nullptr);
+        overlay->gameObject().SetActive(true);
+        Tap();
+        EXPECT_FALSE(manager->isSceneLoading) << overlay->gameObject().name() << " took the tap";
+        overlay->gameObject().SetActive(false);
+    }
+    // A release alone is no tap.
+    eng::Input::PointerUp({540, 960});
+    Step();
+    EXPECT_FALSE(manager->isSceneLoading);
+    Tap();
+    EXPECT_EQ(manager->currentSceneName, SceneName::LOGIN);
 }
 
 TEST_F(Foundation_TitleScene, WithoutATapThePromptGoesAtTwentySecondsAndTheLoginComesAtTwentySix) {

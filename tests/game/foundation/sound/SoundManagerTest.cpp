@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "audio/Audio.h"
 #include "core/World.h"
 #include "foundation/save/UserData.h"
@@ -87,17 +88,13 @@ struct Foundation_Sound : ::testing::Test {
     SoundManager* sound = nullptr;
 
     void SetUp() override {
+        RunState::Reset();
         eng::Audio::Init(true);
         eng::World::SetCurrent(&world);
-        Loggeer::ResetForTest();
-        UserData::ResetForTest();
         RegisterSoundTemplates();
         sound = world.Instantiate("SoundManager")->GetComponent<SoundManager>();
     }
-    void TearDown() override {
-        UserData::ResetForTest();
-        eng::World::SetCurrent(nullptr);
-    }
+    void TearDown() override { RunState::Reset(); }
 
     // One frame as the app runs it: the world, then the mixer.
     void Step(int frames = 1) {

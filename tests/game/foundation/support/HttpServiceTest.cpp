@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/support/HttpService.h"
 #include "foundation/support/Loggeer.h"
@@ -55,8 +56,8 @@ eng::Routine Capture(eng::Routine request, std::string& error, bool& done) {
 class Foundation_Http : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(&world);
-        Loggeer::ResetForTest();
         auto echo = [](const httplib::Request& req, httplib::Response& res) {
             eng::Json j;
             j["target"] = req.target;
@@ -105,7 +106,7 @@ protected:
         thread.join();
         eng::GameSettings().Set("rankingServerUrl", keptUrl);
         eng::GameSettings().Set("httpTotalTimeoutSeconds", static_cast<int64_t>(keptTimeout));
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
     }
 
     // Steps frames until the request ends; its failure text, or "".

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "foundation/support/Loggeer.h"
 
 namespace {
 
 struct Foundation_Loggeer : ::testing::Test {
-    void SetUp() override { Loggeer::ResetForTest(); }
-    void TearDown() override { Loggeer::ResetForTest(); }
+    void SetUp() override { RunState::Reset(); }
+    void TearDown() override { RunState::Reset(); }
     std::vector<std::string> List() const { return {Loggeer::logList.begin(), Loggeer::logList.end()}; }
 };
 

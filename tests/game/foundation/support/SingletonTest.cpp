@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/support/SingletonMonoBehaviour.h"
 
@@ -9,7 +10,11 @@ struct Solo : SingletonMonoBehaviour<Solo> {};
 
 struct Foundation_Singleton : ::testing::Test {
     eng::World world;
-    void SetUp() override { eng::World::SetCurrent(&world); }
+    void SetUp() override {
+        RunState::Reset();
+        eng::World::SetCurrent(&world);
+    }
+    void TearDown() override { RunState::Reset(); }
     size_t ObjectCount() const { return world.roots().size(); }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "audio/Audio.h"
 #include "core/World.h"
 #include "foundation/save/UserData.h"
@@ -33,16 +34,15 @@ struct Foundation_Utils : ::testing::Test {
     Host* host = world.CreateObject("Host")->AddComponent<Host>();
 
     void SetUp() override {
+        RunState::Reset();
         eng::Audio::Init(true);
         eng::SetCurrentDevice(&device);
         eng::World::SetCurrent(&world);
-        UserData::ResetForTest();
         UserData::DataBank = UserDataBank{};
         UserData::DataBank->isVibration = true;
     }
     void TearDown() override {
-        UserData::ResetForTest();
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
         eng::SetCurrentDevice(nullptr);
     }
     void Step(int frames = 1) {

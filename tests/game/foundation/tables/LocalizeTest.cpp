@@ -51,6 +51,22 @@ TEST_F(Foundation_Localize, TextsFollowTheLanguageAndUnknownKeysAreEmpty) {
         EXPECT_EQ(Localize::GetText(c.key), c.expected) << c.key;
     }
     EXPECT_EQ(log.ErrorsWith("\"HELLO\" appears again"), 1) << "the first row wins, the slip is logged";
+    EXPECT_EQ(Localize::GetText("MISSING"), "");
+    EXPECT_EQ(log.ErrorsWith("no row for the key \"MISSING\""), 1) << "an unknown key is logged once";
+}
+
+TEST_F(Foundation_Localize, TextsOfOneLanguageAndNumbersPutIn) {
+    Localize::LoadFromCsv(
+        "Key,J_Text,E_Text\n"
+        "LEVEL,レベル{0},LEVEL {0}\n"
+        "TWICE,{0}と{0},{0} and {0}\n");
+    Speak(SystemLanguage::English);
+    EXPECT_EQ(Localize::GetText("LEVEL", true), "レベル{0}") << "the language asked for, not the player's";
+    EXPECT_EQ(Localize::Format("LEVEL", "12"), "LEVEL 12");
+    EXPECT_EQ(Localize::Format("TWICE", "{0}"), "{0} and {0}") << "a value is put in once, never read again";
+    Speak(SystemLanguage::Japanese);
+    EXPECT_EQ(Localize::Format("LEVEL", "3"), "レベル3");
+    EXPECT_EQ(Localize::Format("NONE", "3"), "");
 }
 
 TEST_F(Foundation_Localize, BrokenRowsAreSkippedAndLogged) {

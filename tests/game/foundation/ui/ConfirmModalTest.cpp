@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "core/World.h"
+#include "foundation/save/UserData.h"
 #include "foundation/ui/ConfirmModal.h"
 #include "input/Input.h"
 #include "ui/Canvas.h"
@@ -25,18 +27,15 @@ struct Foundation_ConfirmModal : ::testing::Test {
     std::vector<Process> answers;
 
     void SetUp() override {
+        RunState::Reset();
+        eng::World::SetCurrent(&world);
         RegisterConfirmModalTemplate();
         root = world.Instantiate("ConfirmModal");
         ASSERT_NE(root, nullptr);
         modal = root->GetComponent<ConfirmModal>();
         ASSERT_NE(modal, nullptr);
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
     }
-    void TearDown() override {
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
-    }
+    void TearDown() override { RunState::Reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step();
     }
@@ -69,6 +68,12 @@ TEST_F(Foundation_ConfirmModal, TemplateIsAnInactiveDialogAboveTheScreens) {
     // The dim is not the scaled panel: it covers the screen during the whole animation.
     EXPECT_NE(root->Find("Blocker"), nullptr);
     EXPECT_EQ(modal->windowRect.Get(), root->Find("Window"));
+    // Built at start-up, before the language is known: the layout holds the Japanese captions
+    // and the English ones come in when the dialog first shows on an English device.
+    EXPECT_EQ(root->Find("Window/YesButton/Label")->GetComponent<eng::Text>()->text, "はい");
+    UserData::language = SystemLanguage::English;
+    modal->Open();
+    world.Step();
     EXPECT_EQ(root->Find("Window/YesButton/Label")->GetComponent<eng::Text>()->text, "Yes");
     EXPECT_EQ(root->Find("Window/NoButton/Label")->GetComponent<eng::Text>()->text, "No");
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/support/Loggeer.h"
 #include "foundation/ui/DebugLogView.h"
@@ -19,7 +20,7 @@ struct Foundation_DebugLogView : ::testing::Test {
     DebugLogView* view = nullptr;
 
     void SetUp() override {
-        Loggeer::ResetForTest();
+        RunState::Reset();
         Loggeer::DebugLog("a");
         Loggeer::DebugLogTextRed("b");
         Loggeer::DebugLog("c");
@@ -27,7 +28,7 @@ struct Foundation_DebugLogView : ::testing::Test {
         view = panel->AddComponent<DebugLogView>();
         view->root = content->handle();
     }
-    void TearDown() override { Loggeer::ResetForTest(); }
+    void TearDown() override { RunState::Reset(); }
     std::vector<std::string> Shown() const {
         std::vector<std::string> texts;
         for (auto& child : content->children())

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/ui/PopupText.h"
@@ -15,12 +16,13 @@ struct Foundation_PopupText : ::testing::Test {
     PopupText* popup = nullptr;
 
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(&world);
         RegisterPopupTextTemplate();
         popup = world.Instantiate("PopupText")->GetComponent<PopupText>();
         ASSERT_TRUE(popup && popup->text && popup->plate);
     }
-    void TearDown() override { eng::World::SetCurrent(nullptr); }
+    void TearDown() override { RunState::Reset(); }
 
     const std::string& Text() const { return popup->text->text; }
     float Alpha() const { return popup->text->color.a; }

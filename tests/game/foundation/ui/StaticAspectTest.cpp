@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/ui/StaticAspect.h"
 #include "render/Camera.h"
@@ -13,13 +14,17 @@ struct Foundation_StaticAspect : ::testing::Test {
     eng::Camera* camera = nullptr;
 
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(&world);
         eng::Object* o = world.CreateObject("Main Camera");
         o->SetTag("MainCamera");
         camera = o->AddComponent<eng::Camera>();
         o->AddComponent<StaticAspect>();
     }
-    void TearDown() override { eng::SetDisplaySize({1080, 1920}); }
+    void TearDown() override {
+        eng::SetDisplaySize({1080, 1920});
+        RunState::Reset();
+    }
 };
 
 struct FitCase {

@@ -27,7 +27,6 @@ class Home_Debug : public HomeScreenFixture {
 protected:
     void SetUp() override {
         HomeScreenFixture::SetUp();
-        Loggeer::ResetForTest();
         RegisterDebugModal();
         backend.emplace(*world);
         ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
@@ -36,7 +35,6 @@ protected:
     }
     void TearDown() override {
         eng::GameSettings().Set("rankingServerUrl", keptUrl);
-        Config::BLOCK_FALL_SIDE = false;
         backend.reset();
         HomeScreenFixture::TearDown();
     }

@@ -34,12 +34,6 @@ protected:
             "AREA_E,海,Sea\nAREA_F,空,Sky\nAREA_SAME,森,Woods\n");
         UserData::progress.nextStage = [this] { return next; };
     }
-    void TearDown() override {
-        UserData::progress.nextStage = nullptr;
-        Stage::Release();
-        Localize::Release();
-        HomeScreenFixture::TearDown();
-    }
     // Opens the overview and lets its scroll happen (one frame after the cards).
     void Open() {
         scene = OpenScreen<StageViewScene>("StageViewScene");

@@ -268,9 +268,11 @@ TEST_F(Puzzle_Block, ABrokenBlockPlaysItsBreakInItsColourThenGoesBackToThePool) 
     BlockBase* b = main->CreateBlockInSlot(1, 3, 3);
     ASSERT_TRUE(b->AddOrderDelete(false));
     ASSERT_EQ(b->frontTransform->children().size(), 1u);
-    auto* particles = b->frontTransform->children()[0]->GetComponent<eng::ParticleSystem>();
-    ASSERT_NE(particles, nullptr);
-    EXPECT_EQ(particles->startColor, BlockBase::ElementColor(ElementType::Red));
+    // The plain look's white pieces take the block's colour.
+    auto pieces = b->frontTransform->children()[0]->GetComponentsInChildren<eng::ParticleSystem>();
+    ASSERT_FALSE(pieces.empty());
+    for (const eng::ParticleSystem* piece : pieces)
+        EXPECT_EQ(piece->startColor, BlockBase::ElementColor(ElementType::Red)) << piece->gameObject().name();
     EXPECT_FALSE(b->blockImage->enabled());
     Step(10);
     EXPECT_FALSE(b->IsInPool()) << "it waits for its break effect";

@@ -2,6 +2,7 @@
 #include "foundation/save/UserData.h"
 #include "input/Input.h"
 #include "platform/Random.h"
+#include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleLayout.h"
 
 namespace {
@@ -48,22 +49,30 @@ TEST_F(Puzzle_Board, AMoveWalksTheStateTableAndSpendsOneTurn) {
 
 TEST_F(Puzzle_Board, ASwapWithoutAMatchGoesBackAndCostsNoTurn) {
     Board({"~~R~~~~~~", "~YBY~~~~~"});
-    int turnEffects = 0;
-    main->hooks.checkTurnEndEffect = [&] { ++turnEffects; };
+    std::vector<PuzzleState> seen;
+    auto note = [&] { seen.push_back(main->puzzleState); };
     BlockBase* red = main->BlockAt(2, 1);
     BlockBase* blue = main->BlockAt(2, 0);
     Swipe(2, 1, 0, -1);
     ASSERT_EQ(main->puzzleState, S::SWAP);
     // The release frame and 13 more move the pair; the frame after tests the cells.
-    EXPECT_EQ(StepUntil([&] { return main->puzzleState != S::SWAP; }), 14);
+    EXPECT_EQ(StepUntil([&] {
+                  note();
+                  return main->puzzleState != S::SWAP;
+              }),
+              14);
     EXPECT_EQ(main->puzzleState, S::READY);
     // The links are back at once; the pictures take 14 frames more.
     EXPECT_EQ(main->BlockAt(2, 1), red);
     EXPECT_EQ(main->BlockAt(2, 0), blue);
-    EXPECT_EQ(1 + StepUntil([&] { return !main->IsBlockMoving(); }), 14);
+    EXPECT_EQ(1 + StepUntil([&] {
+                  note();
+                  return !main->IsBlockMoving();
+              }),
+              14);
     EXPECT_EQ(red->GetPos(), PuzzleLayout::CellLocal(2, 1));
     EXPECT_EQ(main->turnLimit, 20);
-    EXPECT_EQ(turnEffects, 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), S::TURN_EFFECT), 0) << "no turn-end effects";
     EXPECT_TRUE(main->breakList.empty());
 }
 
@@ -74,7 +83,8 @@ TEST_F(Puzzle_Board, GoalsAreTestedBeforeTurns) {
         main->turnLimit = 1;
         main->score = 0;
         triggers.clear();
-        main->victoryChecker.checkVictory = [&] { return goalMet && main->score >= 330; };
+        // Three reds to clear, or four.
+        main->victoryChecker.goals = {VictoryGoal{VictoryTarget::Block, 1, goalMet ? 3 : 4, false}};
         Swipe(2, 1, 0, -1);
         Settle();
         // The next READY frame judges the board.
@@ -86,57 +96,85 @@ TEST_F(Puzzle_Board, GoalsAreTestedBeforeTurns) {
     }
 }
 
+// Every verdict of the deadlock test in turn: a move (the reds), a shuffle (three reds, no move,
+// room for a line of them), or nothing to match (all inert).
+const std::vector<std::string> kAllInert(PuzzleMain::H, "nnnnnnnnn");
+const std::vector<std::string> kNoMoveButRoom{"#########", "#########", "#########", "#########", "#########",
+                                              "#########", "#########", "#########", "RBRBR####"};
+
 TEST_F(Puzzle_Board, TheDeadlockTestRunsOncePerEntryIntoReady) {
     struct Case {
-        int result;
+        const char* name;
+        std::vector<std::string> rows;
         PuzzleState after;
         const char* logLine;
     };
     const Case cases[] = {
-        {0, S::READY, nullptr},
-        {1, S::FALL, "詰んでます！！！！！！"},
-        {2, S::FAILED_FATAL, "致命的な詰み"},
+        {"a move", {"~~R~", "RRB~"}, S::READY, nullptr},
+        {"a shuffle", kNoMoveButRoom, S::FALL, "詰んでます！！！！！！"},
+        {"hopeless", kAllInert, S::FAILED_FATAL, "致命的な詰み"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.result);
-        Board({});
-        int calls = 0;
-        main->hooks.checkTsumi = [&] {
-            ++calls;
-            return c.result;
-        };
+        SCOPED_TRACE(c.name);
+        Board(c.rows);
+        const int before = LogsWith("詰みチェック");
         Step();
         EXPECT_EQ(main->puzzleState, c.after);
         if (c.logLine) {
             EXPECT_EQ(LogsWith(c.logLine), 1);
         }
         Step(10);
-        EXPECT_EQ(calls, 1);
-        main->hooks.checkTsumi = nullptr;
-        main->ChangePuzzleState(S::READY);
-        Settle();
+        // Ten more frames in READY (no touch) test nothing more.
+        if (c.after == S::READY) {
+            EXPECT_EQ(LogsWith("詰みチェック") - before, 1) << "one test, one verdict logged";
+        }
+        for (int x = 0; x < PuzzleMain::W; ++x)
+            for (int y = 0; y < PuzzleMain::H; ++y) main->ForcedBreakBlock(main->BlockAt(x, y));
+        log.lines.clear();
     }
 }
 
 TEST_F(Puzzle_Board, TheFrameTheDeadlockTestLeftReadyStartsNothingFromItsTouch) {
-    for (int tsumi : {1, 0}) {
-        SCOPED_TRACE(tsumi);
-        Board({"~~~~|~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~"});
-        main->hooks.checkTsumi = [tsumi] { return tsumi; };
-        // A tap on the rocket, pressed and released within the frame of the test.
-        eng::Vec2 at = PuzzleLayout::CellCanvas(4, 4);
+    for (bool shuffle : {true, false}) {
+        SCOPED_TRACE(shuffle ? "a shuffle" : "a move");
+        // A swipe of two swappable blocks, pressed and released within the frame of the test: the
+        // red at (0, 0) right onto the blue, or the red at (2, 1) down onto the line.
+        if (shuffle)
+            Board(kNoMoveButRoom);
+        else
+            ThreeInARow();
+        eng::Vec2 at = PuzzleLayout::CellCanvas(shuffle ? 0 : 2, shuffle ? 0 : 1);
         eng::Input::PointerDown(at);
-        eng::Input::PointerUp(at);
+        eng::Input::PointerUp(
+            at + (shuffle ? eng::Vec2{PuzzleLayout::kBlockSize, 0} : eng::Vec2{0, PuzzleLayout::kBlockSize}));
         Step();
-        if (tsumi == 1) {
-            EXPECT_EQ(main->puzzleState, S::FALL);
-            EXPECT_EQ(IdAt(4, 4), 12);
+        if (shuffle) {
+            EXPECT_EQ(main->puzzleState, S::FALL) << "the shuffle's fall, not the swipe's swap";
+            EXPECT_FALSE(main->firstBlock || main->secondBlock);
         } else {
-            EXPECT_EQ(main->puzzleState, S::DELETE) << "without a deadlock the same tap fires the rocket";
+            EXPECT_EQ(main->puzzleState, S::SWAP) << "without a deadlock the same kind of swipe swaps";
         }
-        main->hooks.checkTsumi = nullptr;
         Settle();
+        for (int x = 0; x < PuzzleMain::W; ++x)
+            for (int y = 0; y < PuzzleMain::H; ++y) main->ForcedBreakBlock(main->BlockAt(x, y));
     }
+}
+
+TEST_F(Puzzle_Board, ARefillOfOneColourEndsItsCascadeAndTheRowIsLogged) {
+    StageData row;
+    row.stageID = 4;
+    row.turnLimit = 20;
+    row.generateDataKey = "gen_red";
+    main->SetStageRow(row, 4, 4);
+    EXPECT_EQ(log.ErrorsWith("draws one colour only"), 1);
+    // Every refill is red: each fall makes new lines, for ever but for the bound.
+    ThreeInARow();
+    Swipe(2, 1, 0, -1);
+    Settle(PuzzleMain::kMaxCascades * 60 + 600);
+    EXPECT_EQ(main->puzzleState, S::READY);
+    EXPECT_EQ(main->turnLimit, 19);
+    EXPECT_EQ(log.ErrorsWith("the cascade still matched after 50 falls"), 1);
+    ExpectLinksHold();
 }
 
 TEST_F(Puzzle_Board, HellIsFinalPendingTimersIncluded) {
@@ -198,16 +236,15 @@ TEST_F(Puzzle_Board, ATimedChangeAppliesWhenItsTimeIsUpWhateverHappenedMeanwhile
     EXPECT_EQ(main->puzzleState, S::TURN_END);
 }
 
-TEST_F(Puzzle_Board, LoadingPlacesHelpItemsThroughItsHookOrGoesStraightToReady) {
+TEST_F(Puzzle_Board, LoadingPlacesTheHelpItemsThenGoesToReadyWithTheEventsOfTurnZero) {
     Board({});
     main->ChangePuzzleState(S::LOADING);
+    EXPECT_EQ(main->puzzleState, S::LOADING);
+    // No help item chosen: the step's first wait, then play.
+    EXPECT_EQ(StepUntil([&] { return main->puzzleState != S::LOADING; }, 120),
+              static_cast<int>(PuzzleBonusBlocks::kHelpItemWait * 60) + 1);
     EXPECT_EQ(main->puzzleState, S::READY);
     EXPECT_EQ(triggers, (std::vector<int>{0}));
-    int helpers = 0;
-    main->hooks.createHelpItem = [&] { ++helpers; };
-    main->ChangePuzzleState(S::LOADING);
-    EXPECT_EQ(main->puzzleState, S::LOADING);
-    EXPECT_EQ(helpers, 1);
 }
 
 TEST_F(Puzzle_Board, TheDumpListsEveryCellWithItsCentreOnTheCanvas) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "PuzzleEndings.h"
 #include "PuzzleScreenBackendFixture.h"
 #include "gamebackend/Operation.h"
 #include "puzzle/board/BlockInfo.h"
@@ -86,7 +87,7 @@ TEST_F(Puzzle_BonusBlocks, TheTurnsLeftAtAClearBecomeRocketsThatFireTogether) {
     main->turnLimit = 4;
     const int score = main->score;
     const int rockets = Rockets();
-    main->victoryChecker.checkVictory = [] { return true; };
+    MeetAllGoals(*main);
     Step();
     ASSERT_EQ(main->puzzleState, PuzzleState::CLEAR);
     EXPECT_EQ(main->turnLimit, 3);
@@ -103,12 +104,17 @@ TEST_F(Puzzle_BonusBlocks, TheTurnsLeftAtAClearBecomeRocketsThatFireTogether) {
     EXPECT_GT(main->score, score + 1200) << "the rockets break what they cross";
     ASSERT_TRUE(StepUntil([&] { return ui->puzzleClearModal->activeSelf(); }, 600));
     EXPECT_EQ(Rockets(), 0);
+    // The board is at rest under the dialog: nothing floats over a hole, every cell is filled.
+    EXPECT_FALSE(main->IsBlockMoving());
+    for (int x = 0; x < PuzzleMain::W; ++x)
+        for (int y = 0; y < PuzzleMain::H; ++y) EXPECT_NE(main->BlockAt(x, y), nullptr) << x << "," << y;
+    EXPECT_TRUE(main->CheckPuzzleState(PuzzleState::CLEAR));
 }
 
 TEST_F(Puzzle_BonusBlocks, AHeldTouchShortensTheBonusAndAFullBoardKeepsItsTurns) {
     Play();
     main->turnLimit = 4;
-    main->victoryChecker.checkVictory = [] { return true; };
+    MeetAllGoals(*main);
     eng::Input::PointerDown({540, 60});
     Step();
     ASSERT_EQ(main->puzzleState, PuzzleState::CLEAR);
@@ -126,7 +132,7 @@ TEST_F(Puzzle_BonusBlocks, AHeldTouchShortensTheBonusAndAFullBoardKeepsItsTurns)
         for (int y = 0; y < PuzzleMain::H; ++y) main->CreateBlockInSlot(BlockInfo::STONE_BLOCK_ID, x, y);
     main->turnLimit = 4;
     const int score = main->score;
-    main->victoryChecker.checkVictory = [] { return true; };
+    MeetAllGoals(*main);
     Step();
     ASSERT_TRUE(StepUntil([&] { return ui->puzzleClearModal->activeSelf(); }, 600));
     EXPECT_EQ(main->turnLimit, 4);

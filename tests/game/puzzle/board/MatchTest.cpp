@@ -146,7 +146,7 @@ TEST_F(Puzzle_Match, AChainTimedNeighbourFliesToTheGoalsAndStays) {
 
 TEST_F(Puzzle_Match, ABottomLeaverOnTheBottomRowLeavesWithoutAMatch) {
     std::vector<int> darma;
-    main->hooks.launchDarma = [&](BlockBase* b) { darma.push_back(b->GetBlockID()); };
+    main->ui.launchDarma = [&](BlockBase* b) { darma.push_back(b->GetBlockID()); };
     Board({"~~~~D~~~~", "~~~~D~~~~"});
     EXPECT_FALSE(main->DoMatchAll()) << "no match; the leaver is only queued";
     EXPECT_EQ(darma, (std::vector<int>{102}));

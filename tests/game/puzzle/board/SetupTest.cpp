@@ -4,6 +4,8 @@
 #include "foundation/tables/SlotData.h"
 #include "foundation/tables/Stage.h"
 #include "foundation/tables/StageGenerate.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
 
 namespace {
 
@@ -90,7 +92,11 @@ TEST_F(Puzzle_Setup, CellsStartAsTheFileSaysAndNormalBlocksOnPlainCellsTakeHelpI
     EXPECT_EQ(main->helpItemTarget, (std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {8, 8}}));
     EXPECT_TRUE(main->SlotAt(3, 8)->isBlockCreate);
     EXPECT_FALSE(main->SlotAt(3, 7)->isBlockCreate);
-    // LOADING, then READY with the events of turn 0 (no help items yet).
+    // LOADING, then READY with the events of turn 0 (no help items chosen) after the help-item
+    // step's wait.
+    EXPECT_EQ(main->puzzleState, PuzzleState::LOADING);
+    EXPECT_TRUE(triggers.empty());
+    StepUntil([&] { return main->puzzleState != PuzzleState::LOADING; }, 120);
     EXPECT_EQ(main->puzzleState, PuzzleState::READY);
     EXPECT_EQ(triggers, (std::vector<int>{0}));
     ExpectLinksHold();
@@ -111,7 +117,7 @@ TEST_F(Puzzle_Setup, PaddingThatCannotSucceedStopsAfterItsBound) {
     UseGeneration("gen_red");
     main->SetupBoard(Grid({"RRR~~~~~~"}));
     EXPECT_EQ(log.ErrorsWith("still matches after 1000 passes"), 1);
-    EXPECT_EQ(main->puzzleState, PuzzleState::READY);
+    EXPECT_EQ(main->puzzleState, PuzzleState::LOADING) << "the set-up still ends";
 }
 
 TEST_F(Puzzle_Setup, PaddingRecoloursWhatTheDrawsLeaveWhenItCan) {
@@ -149,7 +155,7 @@ TEST_F(Puzzle_Setup, GeneratedIdsFollowTheCumulativeWeights) {
     }
     main->generateData = GenerateData{"test", {1, 2}, {50, 50}};
     main->CreateGeneratePercent();
-    EXPECT_EQ(main->generatePercent, (std::vector<std::pair<int, int>>{{0, 50}, {50, 100}}));
+    EXPECT_EQ(main->generatePercent, (std::vector<std::pair<int64_t, int64_t>>{{0, 50}, {50, 100}}));
 }
 
 TEST_F(Puzzle_Setup, AStageWithoutAGenerationRowUsesThePlainColours) {
@@ -168,19 +174,83 @@ TEST_F(Puzzle_Setup, AStageWithoutAGenerationRowUsesThePlainColours) {
     EXPECT_EQ(turnTexts, (std::vector<std::pair<int, bool>>{{10, true}}));
 }
 
+TEST_F(Puzzle_Setup, BadGenerationRowsAreRefusedAndBadTurnLimitsLogged) {
+    StageGenerate::LoadFromCsv(
+        "key,list,perList\n"
+        "near_the_limit,1;2,2147483647;2147483647\n"
+        "negative,1;2,-5;105\n"
+        "fine,1;2,50;50\n");
+    struct Case {
+        const char* key;
+        int turns;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"near_the_limit", 20, "has a weight of 2147483647"},
+        {"negative", 20, "has a weight of -5"},
+        {"fine", 0, "turn limit of 0"},
+        {"fine", -3, "turn limit of -3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        log.lines.clear();
+        StageData row;
+        row.stageID = 3;
+        row.turnLimit = c.turns;
+        row.generateDataKey = c.key;
+        main->SetStageRow(row, 3, 3);
+        EXPECT_EQ(log.ErrorsWith(c.logged), 1);
+        const bool refused = std::string(c.key) != "fine";
+        const std::vector<int> expected = refused ? std::vector<int>{1, 2, 3, 4, 5} : std::vector<int>{1, 2};
+        EXPECT_EQ(main->generateData.list, expected);
+        for (int i = 0; i < 20; ++i) {
+            int id = main->GenerateBlock();
+            EXPECT_TRUE(id >= 1 && id <= 5) << id;
+        }
+        EXPECT_EQ(main->turnLimit, c.turns) << "the row is played as it stands";
+    }
+}
+
+TEST_F(Puzzle_Setup, ANormalStartBoardIsFreedOfMatchesByThePaddingPassesAlone) {
+    UseShippedTables();
+    PuzzleMain* fresh = FreshBoard();
+    fresh->CreateAllSlots();
+    // Stage 6: every cell drawn from its generation row.
+    const StageData* row = Stage::GetData(6);
+    ASSERT_NE(row, nullptr);
+    std::optional<std::string> text = eng::LoadText(Config::STAGE_DATA_PATH + row->puzzleDataFile);
+    ASSERT_TRUE(text.has_value());
+    StageGrid grid = StageBoardFile::Parse(*text, row->puzzleDataFile);
+    int most = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        eng::GameRng().Seed(seed);
+        fresh->ClearBoard();
+        fresh->SetStageRow(*row, 6, 6);
+        fresh->SetupBoard(grid);
+        EXPECT_TRUE(fresh->FindMatchAll().empty());
+        EXPECT_GE(fresh->paddingPasses, 1) << "a board of random cells starts with matches";
+        most = std::max(most, fresh->paddingPasses);
+    }
+    // Some boards need more than one pass; none is left to the recolouring fallback.
+    EXPECT_GE(most, 2);
+    EXPECT_EQ(log.ErrorsWith("recolouring"), 0);
+}
+
 TEST_F(Puzzle_Setup, TheStartBuildsOneCellAFrameThenTheShippedBoard) {
     UseShippedTables();
     PuzzleMain* fresh = FreshBoard();
     fresh->playStageID = 1;
-    int goalStage = 0;
-    fresh->victoryChecker.setVictoryData = [&](int id) { goalStage = id; };
     fresh->StartRoutine(fresh->PuzzleStart());
     Step(80);
     EXPECT_FALSE(fresh->isInitialized);
     Step();
     EXPECT_TRUE(fresh->isInitialized);
+    EXPECT_EQ(fresh->puzzleState, PuzzleState::LOADING);
+    for (int i = 0; i < 120 && fresh->puzzleState == PuzzleState::LOADING; ++i) Step();
     EXPECT_EQ(fresh->stageID, 1);
-    EXPECT_EQ(goalStage, 1);
+    EXPECT_EQ(fresh->victoryChecker.stageID, 1);
+    EXPECT_FALSE(fresh->victoryChecker.goals.empty());
     EXPECT_EQ(fresh->turnLimit, Stage::GetData(1)->turnLimit);
     EXPECT_EQ(fresh->generateData.key, Stage::GetData(1)->generateDataKey);
     EXPECT_EQ(fresh->puzzleState, PuzzleState::READY);
@@ -192,7 +262,7 @@ TEST_F(Puzzle_Setup, TheStartBuildsOneCellAFrameThenTheShippedBoard) {
     EXPECT_TRUE(fresh->FindMatchAll().empty());
 }
 
-TEST_F(Puzzle_Setup, AMissingBoardFileStopsTheSetUpAndHeadsHome) {
+TEST_F(Puzzle_Setup, AMissingBoardFileStopsTheSetUpWithAnEmptyBoard) {
     Stage::LoadFromCsv(
         "stageID,stageNameKey,puzzleDataFile,generateDataKey,turnLimit,starBorder,bgm_file,backGroundFile,"
         "charaAnimKey,clearRewardKey,ADVFileName\n"
@@ -202,8 +272,7 @@ TEST_F(Puzzle_Setup, AMissingBoardFileStopsTheSetUpAndHeadsHome) {
     fresh->StartRoutine(fresh->PuzzleStart());
     Step(90);
     EXPECT_EQ(LogsWith("そんなもの無いよ 7"), 1);
-    // Without a scene manager (a headless test) the way home is only logged.
-    EXPECT_EQ(log.ErrorsWith("no scene manager"), 1);
+    // The screen sees the empty board and takes the player home (Puzzle_Scene).
     EXPECT_NE(fresh->puzzleState, PuzzleState::LOADING);
     EXPECT_EQ(fresh->BlockAt(0, 0), nullptr);
     EXPECT_TRUE(triggers.empty());
@@ -213,14 +282,13 @@ TEST_F(Puzzle_Setup, TheDebugSwitchTakesTheDebugRowAndTheFileNamedByTheStage) {
     UseShippedTables();
     UserData::debugFrag = true;
     main->playStageID = 12;
-    int goalStage = 0, eventStage = 0;
-    main->victoryChecker.setVictoryData = [&](int id) { goalStage = id; };
+    int eventStage = 0;
     main->stageEventController.setData = [&](int id) { eventStage = id; };
     EXPECT_FALSE(main->LoadStageData().has_value()) << "no file is called StageData/12";
     EXPECT_EQ(LogsWith("そんなもの無いよ 12"), 1);
     EXPECT_EQ(main->stageID, 12);
     EXPECT_EQ(main->turnLimit, Stage::GetData(99999)->turnLimit);
-    EXPECT_EQ(goalStage, 99999);
+    EXPECT_EQ(main->victoryChecker.stageID, 99999);
     EXPECT_EQ(eventStage, 1);
 }
 

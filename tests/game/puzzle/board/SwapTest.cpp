@@ -18,6 +18,14 @@ using S = PuzzleState;
 TEST_F(Puzzle_Swap, GesturesFollowTheThresholds) {
     Board({});
     driver->playing = false;
+    // One frame's input as the board reads it: through the event system to its pointer target.
+    auto frame = [&] {
+        eng::Input::BeginFrame();
+        eng::EventSystem::Process(world);
+        Direction d = main->GetInput();
+        main->LateUpdate();
+        return d;
+    };
     struct Case {
         eng::Vec2 drag;  // canvas units, y down
         Direction expected;
@@ -30,15 +38,17 @@ TEST_F(Puzzle_Swap, GesturesFollowTheThresholds) {
     eng::Vec2 start{500, 1000};
     for (const Case& c : cases) {
         eng::Input::PointerDown(start);
-        eng::Input::BeginFrame();
-        EXPECT_EQ(main->GetInput(), Direction::NONE);
+        EXPECT_EQ(frame(), Direction::NONE);
         EXPECT_EQ(main->firstPressPos, start);
         eng::Input::PointerUp(start + c.drag);
-        eng::Input::BeginFrame();
-        EXPECT_EQ(main->GetInput(), c.expected) << c.drag.x << "," << c.drag.y;
+        EXPECT_EQ(frame(), c.expected) << c.drag.x << "," << c.drag.y;
     }
-    eng::Input::BeginFrame();
-    EXPECT_EQ(main->GetInput(), Direction::NONE) << "a frame without touches";
+    EXPECT_EQ(frame(), Direction::NONE) << "a frame without touches";
+    // A release with no press of its own on the board (pressed elsewhere) is not the board's.
+    eng::Input::PointerDown({540, 100});
+    EXPECT_EQ(frame(), Direction::NONE);
+    eng::Input::PointerUp(start);
+    EXPECT_EQ(frame(), Direction::NONE);
 }
 
 TEST_F(Puzzle_Swap, SwipesThatCannotSwapDoNothingAndCostNoTurn) {

@@ -11,10 +11,6 @@ namespace {
 
 class Puzzle_Tsumi : public PuzzleFixture {
 protected:
-    void SetUp() override {
-        PuzzleFixture::SetUp();
-        InstallPuzzleTsumi(*main);
-    }
     // A board of stones but for the rows given (bottom row last, short rows end in stones), so
     // only the blocks a case places can move.
     void StoneBoard(std::vector<std::string> rows, const std::vector<std::string>& states = {}) {
@@ -40,13 +36,15 @@ TEST_F(Puzzle_Tsumi, ATapBlockIsAMoveOnAnyCellThatAllowsSwapping) {
         char state;
         int expected;
     };
-    // None and ice allow swapping; the rope does not, and the filler around has no move.
+    // None and ice allow swapping; the rope does not, and the filler around has no move (its
+    // corner move taken out).
     for (Case c : {Case{'~', 0}, Case{'i', 0}, Case{'c', 1}}) {
         SCOPED_TRACE(c.state);
         std::string states = "~~~~~~~~~";
         states[4] = c.state;
         Board({"~~~~|~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~"},
               {states, "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~"});
+        main->CreateBlockInSlot(5, kFillerMoveX, kFillerMoveY);
         EXPECT_EQ(Check(), c.expected);
         EXPECT_EQ(LogsWith("詰みチェック：タップブロック有り"), c.expected == 0 ? 1 : 0);
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PuzzleEndings.h"
 #include "PuzzleScreenBackendFixture.h"
 #include "backend/GS2Data_MainStage.h"
 #include "foundation/support/Config.h"
@@ -13,19 +14,19 @@
 
 namespace {
 
-// Stage 1 on the real screen and the real backend client, won with a fixed score and stars; the
-// clear turn bonus is left out so the score stays as set.
+// Stage 1 on the real screen and the real backend client, won with a fixed score and stars on
+// the last turn, so the clear turn bonus adds nothing.
 class Puzzle_ClearModal : public PuzzleScreenBackendFixture {
 protected:
     void Win(int score, int stars) {
         Play();
-        scene->hooks.clearTurnBonus = nullptr;
         main->score = score;
-        for (int i = 0; i < stars; ++i) ui->UpdateStarGauge(score);
-        ASSERT_EQ(ui->star(), stars);
+        for (int i = 0; i < stars; ++i) main->UpdateStarGauge();
+        ASSERT_EQ(main->starGauge.star, stars);
         modal = ui->puzzleClearModal->GetComponent<PuzzleClearModal>();
         ASSERT_NE(modal, nullptr);
-        main->victoryChecker.checkVictory = [] { return true; };
+        main->turnLimit = 0;
+        MeetAllGoals(*main);
         ASSERT_TRUE(StepUntil([&] { return modal->gameObject().activeSelf(); }, 600));
     }
     // Until the OK button shows; false on a hang.
@@ -128,8 +129,8 @@ TEST_F(Puzzle_ClearModal, TheFirstRewardRowsFillTheSlotsAndAreGrantedOnce) {
                                            {3, 1, "Reward_hammer1"},
                                            {2, 30, "Reward_coin30"}};
     };
-    scene->hooks.clearTurnBonus = nullptr;
-    main->victoryChecker.checkVictory = [] { return true; };
+    main->turnLimit = 0;
+    MeetAllGoals(*main);
     ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
     EXPECT_EQ(askedKey, Stage::GetData(1)->clearRewardKey) << "the key of the stage just played";
     ASSERT_EQ(modal->rewardItems.size(), 3u);
@@ -148,6 +149,35 @@ TEST_F(Puzzle_ClearModal, TheFirstRewardRowsFillTheSlotsAndAreGrantedOnce) {
     EXPECT_EQ(backend->Balance("hammer"), hammersBefore);
 }
 
+TEST_F(Puzzle_ClearModal, TheRewardRowsPassTheServicesOwnBindingAndNothingMoreDoes) {
+    // The shipped master data as it is: a free grant needs the counted clear that earns it.
+    backend.reset();
+    UserData::DataBank->gs2UserID.clear();
+    UserData::DataBank->gs2Passward.clear();
+    backend.emplace(*world, latencyFrames, ":memory:", BackendSandbox::Grants::Earned);
+    ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
+    Play();
+    modal = ui->puzzleClearModal->GetComponent<PuzzleClearModal>();
+    modal->rewardRows = [](const std::string&) {
+        return std::vector<ClearRewardRow>{
+            {2, 50, "Reward_coin50"}, {2, 30, "Reward_coin30"}, {3, 1, "Reward_hammer1"}};
+    };
+    main->turnLimit = 0;
+    MeetAllGoals(*main);
+    ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
+    ASSERT_TRUE(ToTheEnd());
+    Step(60);
+    EXPECT_EQ(backend->Balance("coin"), 80);
+    EXPECT_EQ(backend->Balance("hammer"), 1);
+    EXPECT_EQ(log.ErrorsWith("was not granted"), 0);
+    // Today's daily pick still comes; a fourth grant for the clear does not.
+    std::vector<bool> granted;
+    for (const char* rate : {"Reward_coin25", "Reward_coin30"})
+        backend->Run(GS2Client::AddReward([&](bool ok) { granted.push_back(ok); }, rate, 1));
+    EXPECT_EQ(granted, (std::vector<bool>{true, false}));
+    EXPECT_EQ(backend->Balance("coin"), 105);
+}
+
 TEST_F(Puzzle_ClearModal, ACountUpThatFailedGrantsNothingAndTheNextLevelStays) {
     const int coinsBefore = static_cast<int>(backend->Balance("coin"));
     backend->service().FailNthCall(gamebackend::Operation::CountUp, 1, gamebackend::ErrorKind::Unavailable);
@@ -158,8 +188,8 @@ TEST_F(Puzzle_ClearModal, ACountUpThatFailedGrantsNothingAndTheNextLevelStays) {
         ++asked;
         return std::vector<ClearRewardRow>{{2, 50, "Reward_coin50"}};
     };
-    scene->hooks.clearTurnBonus = nullptr;
-    main->victoryChecker.checkVictory = [] { return true; };
+    main->turnLimit = 0;
+    MeetAllGoals(*main);
     ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
     EXPECT_FALSE(StandbyShown());
     EXPECT_EQ(asked, 0);

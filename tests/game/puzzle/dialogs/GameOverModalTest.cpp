@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PuzzleEndings.h"
 #include "PuzzleScreenBackendFixture.h"
 #include "backend/GS2Data_Coin.h"
 #include "gamebackend/Operation.h"
@@ -30,8 +31,7 @@ protected:
         if (ending == PuzzleState::FAILED) {
             main->turnLimit = 0;
         } else {
-            main->hooks.checkTsumi = [] { return 2; };
-            main->checkTsumi = false;
+            LeaveNoMove(*main);
         }
         Step();
         ASSERT_EQ(main->puzzleState, ending);
@@ -66,7 +66,7 @@ TEST_F(Puzzle_GameOverModal, EachContinueCostsMoreAddsFiveTurnsAndResumesPlay) {
     Lose();
     EXPECT_EQ(LogsWith("コンテニュー費用 100"), 1);
     EXPECT_EQ(modal->coinHaveText->text, "300");
-    EXPECT_EQ(Label(modal->continueButton)->text, "continue");
+    EXPECT_EQ(Label(modal->continueButton)->text, "Continue");
     EXPECT_EQ(ShownPriceStep(), 0);
     EXPECT_FALSE(Shown(modal->notReturnGameTextObj));
     EXPECT_TRUE(Shown(modal->uiNormal));
@@ -99,10 +99,10 @@ TEST_F(Puzzle_GameOverModal, EachContinueCostsMoreAddsFiveTurnsAndResumesPlay) {
     EXPECT_EQ(LogsWith("continueItem配置完了"), 1) << "the second continue brings a rocket";
     EXPECT_EQ(LogsWith("復帰処理終了"), 2);
 
-    // Out of coins now: the third offer (300) reads "shop" and spends nothing.
+    // Out of coins now: the third offer (300) reads "Shop" and spends nothing.
     Lose();
     EXPECT_EQ(ShownPriceStep(), 2);
-    EXPECT_EQ(Label(modal->continueButton)->text, "shop");
+    EXPECT_EQ(Label(modal->continueButton)->text, "Shop");
     const int64_t before = Withdrawals();
     Tap(modal->continueButton);
     Step(30);
@@ -203,7 +203,7 @@ TEST_F(Puzzle_GameOverModal, GivingUpCostsOneLifeAwaitedBeforeTheReplayDialog) {
 TEST_F(Puzzle_GameOverModal, TheBoardViewTogglesUntilAGiveUp) {
     Lose();
     eng::Text* label = Label(modal->checkBoardButton);
-    EXPECT_EQ(label->text, "Check the board.");
+    EXPECT_EQ(label->text, "Check the board");
     for (int i = 0; i < 2; ++i) {
         Tap(modal->checkBoardButton);
         EXPECT_FALSE(modal->windowObj->activeSelf());
@@ -213,7 +213,7 @@ TEST_F(Puzzle_GameOverModal, TheBoardViewTogglesUntilAGiveUp) {
         Tap(modal->checkBoardButton);
         EXPECT_TRUE(modal->windowObj->activeSelf());
         EXPECT_FLOAT_EQ(modal->windowImage->color.a, 0.8f);
-        EXPECT_EQ(label->text, "Check the board.");
+        EXPECT_EQ(label->text, "Check the board");
     }
     Tap(modal->cancelButton);
     Tap(modal->checkBoardButton);

@@ -7,6 +7,8 @@
 
 #include "CapturedLog.h"
 #include "FrameDriver.h"
+#include "PuzzleEndings.h"
+#include "app/RunState.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_Life.h"
 #include "backend/GS2Data_MainStage.h"
@@ -32,13 +34,9 @@ namespace {
 class Puzzle_StartModal : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
         eng::GameRng().Seed(99);
-        UserData::useHelpItem = {};
-        UserData::hellStageFlag = false;
-        Loggeer::ResetForTest();
         RegisterShellTemplates();
         RegisterPuzzleScene();
         world->CreateObject("UserData")->AddComponent<UserData>();
@@ -56,12 +54,7 @@ protected:
     void TearDown() override {
         backend.reset();
         world.reset();
-        eng::World::SetCurrent(nullptr);
-        eng::Input::Reset();
-        eng::EventSystem::Reset();
-        UserData::useHelpItem = {};
-        UserData::hellStageFlag = false;
-        Stage::Release();
+        RunState::Reset();
     }
 
     void Step(int count = 1) { frames::Step(*world, count); }
@@ -197,11 +190,12 @@ TEST_F(Puzzle_StartModal, TheRoadHomeStoryPuzzleClearAndHomeAgainAtTheNextStage)
     ASSERT_TRUE(StepUntil([&] { return scene->gameState == GameState::PLAY; }));
     PuzzleMain* main = scene->puzzleMain.Get();
     ASSERT_EQ(main->stageID, 1);
-    scene->hooks.clearTurnBonus = nullptr;
+    // Won on the last turn: no clear bonus changes the score.
     main->score = 4200;
-    scene->ui->UpdateStarGauge(main->score);
-    scene->ui->UpdateStarGauge(main->score);
-    main->victoryChecker.checkVictory = [] { return true; };
+    main->UpdateStarGauge();
+    main->UpdateStarGauge();
+    main->turnLimit = 0;
+    MeetAllGoals(*main);
 
     auto* clear = scene->ui->puzzleClearModal->GetComponent<PuzzleClearModal>();
     ASSERT_NE(clear, nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PuzzleFixture.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/SaveSandbox.h"
 #include "foundation/save/UserData.h"
@@ -170,9 +171,7 @@ class Puzzle_HellSwitch : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
         eng::GameRng().Seed(4242);
-        UserData::hellStageFlag = false;
         RegisterShellTemplates();
         RegisterPuzzleScene();
         world->CreateObject("UserData")->AddComponent<UserData>();
@@ -182,13 +181,12 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        eng::Input::Reset();
-        UserData::hellStageFlag = false;
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             eng::Input::BeginFrame();
+            eng::EventSystem::Process(*world);
             world->Step();
         }
     }

@@ -179,10 +179,13 @@ TEST_P(Puzzle_ItemUse, ASpentItemActsOnTheBoardWithoutSpendingATurn) {
     const int turns = main->turnLimit;
 
     Use(c.item, c.x, c.y);
+    // As the use has left it (asking the backend steps on, and the next deadlock test may end a
+    // board without moves).
+    const PuzzleState after = main->puzzleState;
 
     EXPECT_EQ(Balance(c.item), 0) << "one item left its wallet";
     EXPECT_EQ(CountShown(c.item), "0");
-    EXPECT_EQ(main->puzzleState, PuzzleState::READY);
+    EXPECT_EQ(after, PuzzleState::READY);
     EXPECT_EQ(main->turnLimit, turns) << "an item costs no turn";
     EXPECT_FALSE(MaskShown());
     EXPECT_TRUE(ctrl->CheckItemState(ItemState::None));
@@ -191,7 +194,8 @@ TEST_P(Puzzle_ItemUse, ASpentItemActsOnTheBoardWithoutSpendingATurn) {
     ExpectLinksHold();
 }
 
-const std::vector<std::string> kInertRows{"nnnnnnnnn", "nnnnnnnnn", "nnnnnnnnn", "nnnnnnnnn", "nnnnnnnnn",
+// The rocket is the board's move (a tap block), so the deadlock test lets play go on.
+const std::vector<std::string> kInertRows{"|nnnnnnnn", "nnnnnnnnn", "nnnnnnnnn", "nnnnnnnnn", "nnnnnnnnn",
                                           "nnnnnnnnn", "nnnnnnnnn", "nnnnnnnnn", "RBYRBYnnn"};
 
 std::vector<int> Sorted(std::vector<int> v) {

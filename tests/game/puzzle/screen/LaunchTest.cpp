@@ -8,11 +8,11 @@
 #include "foundation/tables/StageVictory.h"
 #include "puzzle/screen/Launch.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
-#include "puzzle/screen/VictoryChecker.h"
+#include "puzzle/screen/VictoryBar.h"
 
 namespace {
 
-// A board fixture with the HUD's front layer and goal bar, and the real launch hooks.
+// A board fixture with the HUD's front layer and goal bar, showing the board's launches.
 class Puzzle_Launch : public PuzzleFixture {
 protected:
     void SetUp() override {
@@ -163,12 +163,12 @@ TEST_F(Puzzle_Launch, TheCopyFliesToItsGoalsIconOnTheGoalBar) {
     StageVictory::LoadFromCsv(
         "stageID,target1,id_1,count_1,target2,id_2,count_2,target3,id_3,count_3,target4,id_4,count_4\n"
         "1,1,1,10,1,101,5,0,0,0,0,0,0\n");
-    VictoryChecker* checker = BuildVictoryChecker(ui->victoryTransform.Get(), *main);
-    ASSERT_NE(checker, nullptr);
-    checker->SetVictoryData(1);
+    VictoryBar* bar = BuildVictoryBar(ui->victoryTransform.Get(), *main);
+    ASSERT_NE(bar, nullptr);
+    main->victoryChecker.SetVictoryData(1);
     Step();
-    ASSERT_EQ(checker->infoList.size(), 2u);
-    eng::Object* icon = &checker->infoList[1]->blockImage->gameObject();
+    ASSERT_EQ(bar->infoList.size(), 2u);
+    eng::Object* icon = &bar->infoList[1]->blockImage->gameObject();
     ASSERT_NE(icon->WorldPosition(), kBar) << "the two goals sit apart from the bar's centre";
 
     Board({"~~~~V~~~~"});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/support/Loggeer.h"
@@ -21,8 +22,8 @@ namespace {
 class Puzzle_Hud : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(&world);
-        Loggeer::ResetForTest();
         world.CreateObject("Sound")->AddComponent<SoundManager>();
         eng::Object* root = world.CreateObject("Hud");
         ui = root->AddComponent<PuzzleSceneUI>();
@@ -36,7 +37,7 @@ protected:
         ui->turnStirUpObj = Hidden("Banner", root);
         ui->turnStirUpScreenObj = Hidden("Tint", root);
     }
-    void TearDown() override { eng::World::SetCurrent(nullptr); }
+    void TearDown() override { RunState::Reset(); }
 
     eng::Handle<eng::Object> Hidden(const std::string& name, eng::Object* parent) {
         eng::Object* o = world.CreateObject(name, parent);
@@ -46,11 +47,18 @@ protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step();
     }
+    // A new stage: the board's gauge and the HUD take its border.
     void Border(int starBorder) {
         StageData row;
         row.stageID = 1;
         row.starBorder = starBorder;
+        gauge.SetStarGaugeData(row.starBorder, row.stageID);
         ui->SetStarGaugeData(row);
+    }
+    // A turn end: the board's gauge takes the score, the HUD shows it.
+    void TurnEnd(int score) {
+        gauge.UpdateStarGauge(score);
+        ui->UpdateStarGauge(gauge);
     }
     static int SoundRequests(const std::string& name) {
         return static_cast<int>(
@@ -69,6 +77,7 @@ protected:
     eng::World world;
     PuzzleSceneUI* ui = nullptr;
     eng::Object* board = nullptr;
+    StarGauge gauge;
 };
 
 TEST_F(Puzzle_Hud, TheTurnWarningStartsOnlyAtExactlyTenWithAori) {
@@ -138,10 +147,11 @@ TEST_F(Puzzle_Hud, StarsComeOnePerTurnEndAtTheirThresholds) {
         SCOPED_TRACE(c.name);
         Loggeer::ResetForTest();
         Border(1000);
-        EXPECT_EQ(ui->star(), 0);
+        EXPECT_EQ(gauge.star, 0);
         EXPECT_EQ(StarsShown(), 0);
         for (const Call& call : c.calls) {
-            ui->UpdateStarGauge(call.score);
+            TurnEnd(call.score);
+            EXPECT_EQ(gauge.star, call.stars) << "at " << call.score;
             EXPECT_EQ(ui->star(), call.stars) << "at " << call.score;
             EXPECT_EQ(StarsShown(), call.stars) << "at " << call.score;
             Step(PuzzleSceneUI::kGaugeFrames);
@@ -152,7 +162,7 @@ TEST_F(Puzzle_Hud, StarsComeOnePerTurnEndAtTheirThresholds) {
 
 TEST_F(Puzzle_Hud, TheGaugeFillsInFiftyFramesAndNeverMovesDown) {
     Border(1000);
-    ui->UpdateStarGauge(400);
+    TurnEnd(400);
     // The first step takes effect at once.
     EXPECT_FLOAT_EQ(Fill(), 0.4f * PuzzleSceneUI::kGaugeStep);
     Step(PuzzleSceneUI::kGaugeFrames - 2);
@@ -160,16 +170,17 @@ TEST_F(Puzzle_Hud, TheGaugeFillsInFiftyFramesAndNeverMovesDown) {
     Step(1);
     EXPECT_FLOAT_EQ(Fill(), 0.4f);
 
-    ui->UpdateStarGauge(200);
+    TurnEnd(200);
     Step(PuzzleSceneUI::kGaugeFrames);
     EXPECT_FLOAT_EQ(Fill(), 0.4f) << "a lower score leaves the gauge where it was";
 
-    ui->UpdateStarGauge(3000);
+    TurnEnd(3000);
     Step(PuzzleSceneUI::kGaugeFrames);
     EXPECT_FLOAT_EQ(Fill(), 1.f) << "a score past the border fills the gauge, no more";
 
     Border(1000);
     EXPECT_EQ(Fill(), 0.f) << "a new stage empties the gauge";
+    EXPECT_EQ(gauge.star, 0);
     EXPECT_EQ(ui->star(), 0);
     EXPECT_EQ(StarsShown(), 0);
 }
@@ -181,10 +192,11 @@ TEST_F(Puzzle_Hud, AStarBorderOfZeroOrLessFillsNothingAndSaysSo) {
         Border(border);
         EXPECT_EQ(log.ErrorsWith("star border of " + std::to_string(border)), 1);
         for (int score : {0, 100, 100000}) {
-            ui->UpdateStarGauge(score);
+            TurnEnd(score);
             Step(PuzzleSceneUI::kGaugeFrames);
         }
         EXPECT_EQ(Fill(), 0.f);
+        EXPECT_EQ(gauge.star, 0);
         EXPECT_EQ(ui->star(), 0);
         EXPECT_EQ(StarsShown(), 0);
         EXPECT_EQ(log.Errors().size(), 1u) << "logged once per stage, not at every turn end";

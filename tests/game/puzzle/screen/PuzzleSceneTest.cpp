@@ -1,20 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "CapturedLog.h"
 #include "OpenPuzzleScreen.h"
+#include "PuzzleEndings.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/SaveSandbox.h"
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/shell/ShellTemplates.h"
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
+#include "foundation/ui/ConfirmModal.h"
 #include "input/Input.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
+#include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
@@ -30,24 +40,20 @@ namespace {
 class Puzzle_Scene : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
         eng::World::SetCurrent(world.get());
-        eng::Input::Reset();
         eng::GameRng().Seed(4242);
-        UserData::hellStageFlag = false;
-        Loggeer::ResetForTest();
         RegisterPuzzleScene();
     }
     void TearDown() override {
         world.reset();
-        eng::Input::Reset();
-        UserData::hellStageFlag = false;
-        Stage::Release();
-        eng::World::SetCurrent(nullptr);
+        RunState::Reset();
     }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             eng::Input::BeginFrame();
+            eng::EventSystem::Process(*world);
             world->Step();
         }
     }
@@ -109,7 +115,7 @@ TEST_F(Puzzle_Scene, SetUpGoesFromLoadingToReadyAndPlaysTheNextFrame) {
     EXPECT_EQ(m->stageID, 1);
     EXPECT_EQ(m->turnLimit, Stage::GetData(1)->turnLimit);
     EXPECT_EQ(scene->ui->turnText->text, std::to_string(m->turnLimit));
-    EXPECT_EQ(scene->ui->stageText->text, "STAGE 1");
+    EXPECT_EQ(scene->ui->stageText->text, "LEVEL 1") << "the word of the level dialogs";
     EXPECT_EQ(scene->ui->starBorder, Stage::GetData(1)->starBorder);
 }
 
@@ -123,6 +129,11 @@ TEST_F(Puzzle_Scene, AStageOfExactlyTenTurnsWarnsAtOnce) {
     Step(12);
     EXPECT_TRUE(Shown(ui->turnStirUpObj));
     EXPECT_TRUE(Shown(ui->turnStirUpScreenObj));
+    // Moves are still taken while it shows: the banner keeps off the board and its frame.
+    const eng::Rect banner = ui->turnStirUpObj->WorldRect();
+    const eng::Rect board = main->gameObject().WorldRect();
+    const float frame = 26;
+    EXPECT_LT(banner.y + banner.h, board.y - frame) << "the banner ends above the board";
 }
 
 TEST_F(Puzzle_Scene, ThePuzzleIsNotSteppedWhilePausedAndGoesOnWhereItStopped) {
@@ -154,18 +165,46 @@ TEST_F(Puzzle_Scene, ThePuzzleIsNotSteppedWhilePausedAndGoesOnWhereItStopped) {
     EXPECT_GT(main->score, 0);
 }
 
-TEST_F(Puzzle_Scene, ClearShowsTheTurnBonusFirstAndTheDialogASecondAndAHalfAfterIt) {
-    bool bonusEnded = false;
+TEST_F(Puzzle_Scene, APressOnADialogOverTheBoardNeverReachesTheBoard) {
     Play();
-    uint64_t bonusEnd = 0;
-    scene->hooks.clearTurnBonus = [&]() -> eng::Routine {
-        co_await eng::WaitFrames(30);
-        bonusEnd = world->frameCount();
-        bonusEnded = true;
-    };
-    main->victoryChecker.checkVictory = [] { return true; };
+    // R R B on the bottom row with an R above the B: swiping it down makes a line of three.
+    main->CreateBlockInSlot(1, 0, 0);
+    main->CreateBlockInSlot(1, 1, 0);
+    main->CreateBlockInSlot(2, 2, 0);
+    main->CreateBlockInSlot(1, 2, 1);
+    RegisterConfirmModalTemplate();
+    auto* dialog = world->Instantiate("ConfirmModal", &scene->gameObject())->GetComponent<ConfirmModal>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Open();
+    Step(30);
+    ASSERT_EQ(scene->gameState, GameState::PLAY) << "the board plays on under the dialog";
+
+    SwipeDown(2, 1);
+    Step();
+    EXPECT_EQ(main->puzzleState, PuzzleState::READY) << "the dialog took the swipe";
+    EXPECT_EQ(main->BlockAt(2, 1)->GetBlockID(), 1);
+    // Pressed on the dialog, released on the board once the dialog is gone: still the dialog's.
+    eng::Vec2 from = PuzzleLayout::CellCanvas(2, 1);
+    eng::Input::PointerDown(from);
+    Step();
+    dialog->gameObject().SetActive(false);
+    eng::Input::PointerUp(from + eng::Vec2{0, PuzzleLayout::kBlockSize});
+    Step(2);
+    EXPECT_EQ(main->puzzleState, PuzzleState::READY);
+
+    SwipeDown(2, 1);
+    EXPECT_EQ(main->puzzleState, PuzzleState::SWAP) << "without the dialog the board takes it";
+}
+
+TEST_F(Puzzle_Scene, ClearShowsTheTurnBonusFirstAndTheDialogASecondAndAHalfAfterIt) {
+    Play();
+    // Won on the last turn: the bonus places no rocket, waits its second before firing, and ends
+    // with a break pass that breaks nothing.
+    main->turnLimit = 0;
+    MeetAllGoals(*main);
     ui->turnStirUpScreenObj->SetActive(true);
     Step();
+    const uint64_t cleared = world->frameCount();
     EXPECT_EQ(main->puzzleState, PuzzleState::CLEAR);
     EXPECT_EQ(scene->gameState, GameState::CLEAR);
     EXPECT_FALSE(ui->settingButton->interactable);
@@ -174,13 +213,26 @@ TEST_F(Puzzle_Scene, ClearShowsTheTurnBonusFirstAndTheDialogASecondAndAHalfAfter
 
     eng::Object* clear = ui->puzzleClearModal.Get();
     ASSERT_NE(clear->GetComponent<PuzzleClearModal>(), nullptr) << "the clear dialog, not a stand-in";
-    while (!bonusEnded) Step();
-    while (!clear->activeSelf() && world->frameCount() < bonusEnd + 200) Step();
+    while (!clear->activeSelf() && world->frameCount() < cleared + 400) Step();
+    const uint64_t bonusEnd = cleared + static_cast<uint64_t>(PuzzleBonusBlocks::kClearBonusFireDelay * 60);
     EXPECT_EQ(world->frameCount() - bonusEnd, 90u) << "1.5 s after the bonus";
     EXPECT_FALSE(Shown(ui->turnStirUpScreenObj));
     EXPECT_EQ(LogsWith("PuzzleClearModal: stage 1 cleared"), 1);
     Step(120);
     EXPECT_EQ(LogsWith("PuzzleClearModal: stage 1 cleared"), 1) << "the sequence runs once";
+}
+
+TEST_F(Puzzle_Scene, TheClearBonusTellsThatHoldingSpeedsItUp) {
+    Play();
+    main->turnLimit = 2;
+    MeetAllGoals(*main);
+    Step();
+    ASSERT_EQ(main->puzzleState, PuzzleState::CLEAR);
+    EXPECT_TRUE(Shown(ui->clearBonusHint)) << "turns left become rockets; the screen says holding speeds them up";
+    eng::Object* clear = ui->puzzleClearModal.Get();
+    for (int i = 0; i < 1200 && !clear->activeSelf(); ++i) Step();
+    ASSERT_TRUE(clear->activeSelf());
+    EXPECT_FALSE(Shown(ui->clearBonusHint)) << "gone once the bonus has run";
 }
 
 TEST_F(Puzzle_Scene, GameOverHidesTheHellEffectAndTheWarningTintBeforeItsDialog) {
@@ -201,8 +253,7 @@ TEST_F(Puzzle_Scene, GameOverHidesTheHellEffectAndTheWarningTintBeforeItsDialog)
         if (c.ending == PuzzleState::FAILED) {
             main->turnLimit = 0;
         } else {
-            main->hooks.checkTsumi = [] { return 2; };
-            main->checkTsumi = false;
+            LeaveNoMove(*main);
         }
         Step();
         EXPECT_EQ(main->puzzleState, c.ending);
@@ -221,19 +272,73 @@ TEST_F(Puzzle_Scene, GameOverHidesTheHellEffectAndTheWarningTintBeforeItsDialog)
     }
 }
 
-TEST_F(Puzzle_Scene, AStageThatCouldNotBeSetUpNeverStartsPlay) {
-    Open(54321);
-    EXPECT_TRUE(scene->IsInitialized());
-    Step(10);
-    EXPECT_NE(scene->gameState, GameState::PLAY);
-    EXPECT_EQ(log.ErrorsWith("the stage was not set up"), 1);
+// A scene manager that never starts up: it only takes screen changes and shows toasts.
+struct ChangesOnlySceneManager : SceneManager {
+    void Start() override {}
+};
+
+// A copy of the shipped tables and boards in a folder of its own, with one more board file;
+// the assets root points there while it lives.
+class AssetsWithBoard {
+public:
+    AssetsWithBoard(const std::string& name, const std::string& text)
+        : saved_(eng::AssetsRoot()),
+          root_(std::filesystem::temp_directory_path() / ("puzzle-assets-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        for (const char* folder : {"CsvData", "StageData"})
+            std::filesystem::copy(saved_ / folder, root_ / folder, std::filesystem::copy_options::recursive);
+        std::ofstream(root_ / "StageData" / (name + ".txt")) << text;
+        eng::SetAssetsRoot(root_);
+    }
+    ~AssetsWithBoard() {
+        eng::SetAssetsRoot(saved_);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+private:
+    std::filesystem::path saved_, root_;
+};
+
+TEST_F(Puzzle_Scene, AStageThatCannotBeSetUpGoesHomeWithAMessage) {
+    // Stage 7's board file fills no cell (every line broken); stage 8's file is missing; stage
+    // 54321 has no row.
+    AssetsWithBoard assets("stage_unreadable", "a,b\n9,9,1,-1\n0,0\n");
+    Stage::LoadFromCsv(
+        "stageID,stageNameKey,puzzleDataFile,generateDataKey,turnLimit,starBorder,bgm_file,backGroundFile,"
+        "charaAnimKey,clearRewardKey,ADVFileName\n"
+        "7,AREA_01,stage_unreadable,gen_4colors,20,6000,,bg_shrine,chara_kao,Stage_7,\n"
+        "8,AREA_01,no_such_board,gen_4colors,20,6000,,bg_shrine,chara_kao,Stage_8,\n");
+    // The home screen's stand-in to go to; the placeholders replace the puzzle screen's template.
+    RegisterShellTemplates();
+    RegisterPuzzleScene();
+    for (int stage : {7, 8, 54321}) {
+        SCOPED_TRACE(stage);
+        world = std::make_unique<eng::World>();
+        eng::World::SetCurrent(world.get());
+        auto* manager = world->CreateObject("SceneManager")->AddComponent<ChangesOnlySceneManager>();
+        std::vector<std::string> toasts;
+        manager->popupText = [&](const std::string& text) { toasts.push_back(text); };
+        log.lines.clear();
+        Open(stage);
+        for (int i = 0; i < 120 && manager->currentSceneName != SceneName::HOME; ++i) Step();
+        EXPECT_EQ(manager->currentSceneName, SceneName::HOME) << "not left waiting in LOADING";
+        EXPECT_NE(scene->gameState, GameState::PLAY);
+        ASSERT_EQ(toasts.size(), 1u);
+        EXPECT_EQ(toasts[0], Localize::GetText(PuzzleScene::kStageNotLoadedKey));
+        EXPECT_FALSE(toasts[0].empty());
+        EXPECT_NE(toasts[0], PuzzleScene::kStageNotLoadedKey) << "the table has the text";
+        EXPECT_EQ(log.ErrorsWith("the stage was not set up"), 1);
+        world.reset();
+    }
 }
 
 TEST_F(Puzzle_Scene, AHellBlockPausesAtOnceAndTheSameStageReloadsAsItsHellVariant) {
     world.reset();
     world = std::make_unique<eng::World>();
-    eng::World::SetCurrent(world.get());
     SaveSandbox sandbox;
+    eng::World::SetCurrent(world.get());
     RegisterShellTemplates();
     RegisterPuzzleScene();
     world->CreateObject("UserData")->AddComponent<UserData>();

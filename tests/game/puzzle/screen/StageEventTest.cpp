@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/save/UserData.h"
 #include "foundation/tables/Localize.h"
@@ -24,20 +25,17 @@ constexpr const char* kTexts =
 class Puzzle_StageEvent : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunState::Reset();
+        eng::World::SetCurrent(&world);
         UserData::language = SystemLanguage::English;
         Localize::LoadFromCsv(kTexts);
-        eng::Input::Reset();
         events = world.CreateObject("Events")->AddComponent<StageEventController>();
         events->root = world.CreateObject("Characters", &events->gameObject())->handle();
         eng::Object* window = world.CreateObject("TalkWindow", &events->gameObject());
         events->talkText = eng::HandleOf(window->AddComponent<eng::Text>());
         events->talkWindow = window->handle();
     }
-    void TearDown() override {
-        Localize::Release();
-        StageEvent::Release();
-        UserData::language = SystemLanguage::English;
-    }
+    void TearDown() override { RunState::Reset(); }
     void Rows(const std::string& rows) {
         StageEvent::LoadFromCsv("stageID,eventTurn,charaName,localizeKey,animState,gimmickName,waitTime\n" + rows);
         events->SetData(7);

@@ -9,9 +9,8 @@
 #include "foundation/tables/Block.h"
 #include "input/Collider2D.h"
 #include "input/Input.h"
-#include "platform/Random.h"
-#include "puzzle/board/BlockInfo.h"
 #include "puzzle/board/BossBlock.h"
+#include "puzzle/board/HeadlessBoard.h"
 #include "puzzle/board/PuzzleLayout.h"
 #include "ui/Image.h"
 
@@ -122,14 +121,27 @@ bool PuzzleEditScene::CanMatchBlock(const BlockBase* block) const {
     return block && block->CheckBreakType(BreakType::Normal);
 }
 
-std::vector<BlockBase*> PuzzleEditScene::FindMatchAll() const { return {}; }
+std::vector<BlockBase*> PuzzleEditScene::FindMatchAll() const {
+    HeadlessBoard board;
+    board.Place(Snapshot());
+    BoardScan::CellList matched;
+    board.main().FindMatchAll(matched);
+    std::vector<BlockBase*> out;
+    for (int i = 0; i < matched.size; ++i) {
+        const int c = matched.at[static_cast<size_t>(i)];
+        if (BlockBase* b = BlockAt(BoardScan::X(c), BoardScan::Y(c))) out.push_back(b);
+    }
+    return out;
+}
 
 void PuzzleEditScene::PaddingRandumBlock() {
-    std::vector<std::pair<int, int>> empty;
+    // The board's own fill on a copy of this board: the match rules live in one place only.
+    HeadlessBoard board;
+    board.FillEmpty(Snapshot());
     for (int x = 0; x < W; ++x)
         for (int y = 0; y < H; ++y)
-            if (SlotAt(x, y) && !BlockAt(x, y)) empty.emplace_back(x, y);
-    for (auto [x, y] : empty) CreateBlockInSlot(BlockInfo::RandomNormalBlock(), x, y);
+            if (SlotAt(x, y) && !BlockAt(x, y))
+                if (int id = board.BlockID(x, y); id > 0) CreateBlockInSlot(id, x, y);
 }
 
 int PuzzleEditScene::SearchBlockCount(VictoryTarget target, int id) const {

@@ -23,7 +23,7 @@ class EditBlockWindow;
 class EditVicDataController;
 
 // The stage editor: a 9 x 9 board of the game's own cells and blocks, filled at the start with
-// plain colours that form no line, painted with the palette's block and cell state by mouse,
+// plain colours that form no match, painted with the palette's block and cell state by mouse,
 // saved as a stage board file and loaded back. Saving also opens the goal-row builder.
 //
 // Cells are (x, y), x from the left, y from the bottom; board-local positions have the board's
@@ -34,8 +34,6 @@ public:
     static constexpr const char* kSceneName = BlockSlot::kEditorSceneName;
     static constexpr int W = Config::FIELD_WIDTH;
     static constexpr int H = Config::FIELD_HEIGHT;
-    // Fill passes before the fill stops drawing at random and picks colours that form no line.
-    static constexpr int kFillPasses = 100;
 
     eng::Handle<eng::Object> slotParent;
     eng::Handle<eng::Object> blockParent;
@@ -61,12 +59,15 @@ public:
     void Update() override;
 
     void Initialize();
+    // Every empty cell gets a plain colour such that no match (a line or a square, by the board's
+    // own rules, on a headless board) runs through it; blocks already there stay.
     void PaddingRandumBlock();
     void InputSwap();
     BlockBase* CreateBlock(int id, int x, int y);
     BlockBase* CreateBlock(int id, eng::Vec2 pos);
     // Null off the board.
     BlockBase* CreateBlockInSlot(int id, int x, int y);
+    // The blocks the board's own rules find in a match, each once.
     std::vector<BlockBase*> FindMatchAll() const;
     bool CanMatchBlock(const BlockBase* block) const;
     // The shortcut key that went down this frame; Escape for none.

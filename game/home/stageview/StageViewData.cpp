@@ -14,7 +14,8 @@ constexpr float kBandTop = 0.56f;
 
 void StageViewData::SetData(int _stageID, bool isRock) {
     const StageData* row = Stage::GetData(_stageID);
-    if (eng::Text* t = stageLevelText.Get()) t->text = "Level " + std::to_string(_stageID);
+    // "Level 12", lower case unlike the home screen's "LEVEL 12".
+    if (eng::Text* t = stageLevelText.Get()) t->text = Localize::Format("STAGEVIEW_LEVEL", std::to_string(_stageID));
     if (eng::Text* t = stageNameText.Get()) t->text = row ? Localize::GetText(row->stageNameKey) : "";
     if (eng::Image* bg = stageBG.Get()) {
         eng::SpritePtr picture = row ? eng::LoadSprite("Background/" + row->backGroundFile) : nullptr;

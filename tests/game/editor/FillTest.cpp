@@ -73,10 +73,10 @@ TEST_F(Editor_Fill, EmptyCellsAreFilledAroundThePlacedBlocksWhichStayAsTheyAre) 
         int x, y, id, slot;
     };
     const std::vector<Placed> placed{
-        {0, 0, kRed, -1},  {1, 0, kRed, -1},                    // a gap at (2,0) that must not be red
-        {5, 5, kRed, -1},  {6, 5, kRed, -1},  {5, 6, kRed, -1},  // a square short of (6,6)
-        {0, 8, kBlue, -1}, {1, 8, kBlue, -1}, {2, 8, kBlue, -1},  // a line of the developer's
-        {4, 2, kRed, -1},  {4, 4, kRed, -1},                    // a gap at (4,3) in a column
+        {0, 0, kRed, -1},  {1, 0, kRed, -1},                          // a gap at (2,0) that must not be red
+        {5, 5, kRed, -1},  {6, 5, kRed, -1},      {5, 6, kRed, -1},   // a square short of (6,6)
+        {0, 8, kBlue, -1}, {1, 8, kBlue, -1},     {2, 8, kBlue, -1},  // a line of the developer's
+        {4, 2, kRed, -1},  {4, 4, kRed, -1},                          // a gap at (4,3) in a column
         {8, 0, kStone, 1}, {7, 7, kBossPart, -1},
     };
     for (uint64_t seed = 1; seed <= 12; ++seed) {

@@ -31,7 +31,7 @@ protected:
         RegisterStageViewScene();
         Localize::LoadFromCsv(
             "Key,J_Text,E_Text\nAREA_A,森,Woods\nAREA_B,町,Town\nAREA_C,川,River\nAREA_D,山,Hills\n"
-            "AREA_E,海,Sea\nAREA_F,空,Sky\nAREA_SAME,森,Woods\n");
+            "AREA_E,海,Sea\nAREA_F,空,Sky\nAREA_SAME,森,Woods\nSTAGEVIEW_LEVEL,Level {0},Level {0}\n");
         UserData::progress.nextStage = [this] { return next; };
     }
     // Opens the overview and lets its scroll happen (one frame after the cards).

@@ -21,6 +21,16 @@ Engine* gEngine = nullptr;
 // SDL reports mouse events it made up from touches with this id; the touch events are used.
 constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
 
+// Input's button numbers: 0 left (the pointer), 1 right, 2 middle; -1 for the others.
+int MouseButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
 // Vertical sync alone paces the frames when the display runs at the game's rate.
 bool DisplayMatchesFrameRate(SDL_Window* window) {
     SDL_DisplayMode mode;
@@ -122,7 +132,14 @@ void Engine::FeedReplay() {
             case ReplayEvent::Kind::Down: Input::PointerDown(e.position); break;
             case ReplayEvent::Kind::Move: Input::PointerMove(e.position); break;
             case ReplayEvent::Kind::Up: Input::PointerUp(e.position); break;
-            case ReplayEvent::Kind::Key: Input::KeyDown(e.value); break;
+            case ReplayEvent::Kind::Key:
+                Input::KeyDown(e.value);
+                Input::KeyUp(e.value);
+                break;
+            case ReplayEvent::Kind::KeyDown: Input::KeyDown(e.value); break;
+            case ReplayEvent::Kind::KeyUp: Input::KeyUp(e.value); break;
+            case ReplayEvent::Kind::MouseDown: Input::MouseButtonDown(e.button, e.position); break;
+            case ReplayEvent::Kind::MouseUp: Input::MouseButtonUp(e.button, e.position); break;
             case ReplayEvent::Kind::Text: Input::TypeText(e.value); break;
         }
     }
@@ -158,12 +175,14 @@ void Engine::PollPlatform() {
             case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != kTouchMouse && e.button.button == SDL_BUTTON_LEFT)
-                    Input::PointerDown(toCanvas(e.button.x, e.button.y));
+                if (e.button.which != kTouchMouse)
+                    if (int b = MouseButtonIndex(e.button.button); b >= 0)
+                        Input::MouseButtonDown(b, toCanvas(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != kTouchMouse && e.button.button == SDL_BUTTON_LEFT)
-                    Input::PointerUp(toCanvas(e.button.x, e.button.y));
+                if (e.button.which != kTouchMouse)
+                    if (int b = MouseButtonIndex(e.button.button); b >= 0)
+                        Input::MouseButtonUp(b, toCanvas(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != kTouchMouse) Input::PointerMove(toCanvas(e.motion.x, e.motion.y));
@@ -186,6 +205,7 @@ void Engine::PollPlatform() {
                 }
                 break;
             case SDL_KEYDOWN: Input::KeyDown(SDL_GetKeyName(e.key.keysym.sym)); break;
+            case SDL_KEYUP: Input::KeyUp(SDL_GetKeyName(e.key.keysym.sym)); break;
             case SDL_TEXTINPUT: Input::TypeText(e.text.text); break;
             default: break;
         }

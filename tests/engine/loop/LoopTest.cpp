@@ -56,6 +56,27 @@ TEST(Engine_Loop, ReplayScriptKeepsGoodLinesAndSkipsBadOnes) {
     EXPECT_NE(log.lines[2].find("jump"), std::string::npos);
 }
 
+TEST(Engine_Loop, ReplayScriptHoldsKeysAndOtherMouseButtons) {
+    LogCapture log;
+    auto events = ParseReplayScript(
+        "1 keydown Left Shift\n"
+        "2 keyup Left Shift\n"
+        "3 mousedown 1 10 20\n"
+        "4 mouseup 2 10 20\n"
+        "5 mousedown 3 10 20\n"  // no such button
+        "6 keyup\n");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, ReplayEvent::Kind::KeyDown);
+    EXPECT_EQ(events[0].value, "Left Shift");
+    EXPECT_EQ(events[1].kind, ReplayEvent::Kind::KeyUp);
+    EXPECT_EQ(events[2].kind, ReplayEvent::Kind::MouseDown);
+    EXPECT_EQ(events[2].button, 1);
+    EXPECT_EQ(events[2].position, (Vec2{10, 20}));
+    EXPECT_EQ(events[3].kind, ReplayEvent::Kind::MouseUp);
+    EXPECT_EQ(events[3].button, 2);
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
 TEST(Engine_Loop, ReplayedTapsClickOnTheirFrame) {
     auto script =
         std::filesystem::temp_directory_path() / ("engine_loop_replay_" + std::to_string(::getpid()) + ".txt");

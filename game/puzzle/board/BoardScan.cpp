@@ -167,6 +167,15 @@ bool BoardScan::SwapMatches(int a, int b) const {
     return view.MatchesAt(X(b), Y(b)) || view.MatchesAt(X(a), Y(a));
 }
 
+bool BoardScan::AnyMatch() const {
+    if (square_.any()) return true;
+    for (int c = 0; c < kCells; ++c)
+        if (start_.test(static_cast<size_t>(c)) && (runH_[static_cast<size_t>(c)].size() >= Config::BLOCK_LINE_UP ||
+                                                     runV_[static_cast<size_t>(c)].size() >= Config::BLOCK_LINE_UP))
+            return true;
+    return false;
+}
+
 bool BoardScan::MatchesAt(int x, int y) const {
     std::array<uint8_t, 4> squares{};
     return !Horizontal(x, y).empty() || !Vertical(x, y).empty() || Squares(x, y, squares) > 0;

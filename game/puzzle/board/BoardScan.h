@@ -139,6 +139,8 @@ public:
     }
     // Whether any line or square forms at (x, y).
     bool MatchesAt(int x, int y) const;
+    // Whether a line or square forms anywhere: most scans of a board at rest stop here.
+    bool AnyMatch() const;
     // Whether a line or square forms at either cell once the blocks of cells a and b change
     // places (the swap's test), read without changing the scan.
     bool SwapMatches(int a, int b) const;

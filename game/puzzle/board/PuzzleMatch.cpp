@@ -161,6 +161,21 @@ bool PuzzleMain::DoMatchPoint(int x, int y) {
 bool PuzzleMain::DoMatchAll() {
     scan_.Take(*this);
     const Scan& scan = scan_;
+    // A bottom-leaver on the bottom row leaves the board, match or not.
+    auto leaveBottom = [&](BlockBase* b) {
+        if (b->CheckBreakType(BreakType::Buttom) && b->IsPlayable()) {
+            b->LaunchDarma();
+            BreakBlock(b);
+        }
+    };
+    // A board at rest matches nothing; only its bottom-leavers still go.
+    if (!scan.AnyMatch()) {
+        for (int x = 0; x < W; ++x) {
+            const Scan::Cell& cell = scan.at(Scan::Index(x, 0));
+            if (cell.block && !(cell.blockFlags & Scan::kBind)) leaveBottom(cell.block);
+        }
+        return false;
+    }
     std::array<BlockBase*, Scan::kCells> made{};
     Scan::CellList matched;
     // Blocks of squares that made a bomb in this pass: an overlapping square (a 2 x 3 area) is
@@ -222,11 +237,7 @@ bool PuzzleMain::DoMatchAll() {
                 make(BlockInfo::BOMB_BLOCK_ID, x, y);
                 bombed |= inSquares;
             }
-            // A bottom-leaver on the bottom row leaves the board, match or not.
-            if (y == 0 && b->CheckBreakType(BreakType::Buttom) && b->IsPlayable()) {
-                b->LaunchDarma();
-                BreakBlock(b);
-            }
+            if (y == 0) leaveBottom(b);
         }
     for (int i = 0; i < matched.size; ++i) ChainReaction(scan.at(matched.at[static_cast<size_t>(i)]).block);
     for (int x = 0; x < W; ++x)

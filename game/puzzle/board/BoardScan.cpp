@@ -171,7 +171,7 @@ bool BoardScan::AnyMatch() const {
     if (square_.any()) return true;
     for (int c = 0; c < kCells; ++c)
         if (start_.test(static_cast<size_t>(c)) && (runH_[static_cast<size_t>(c)].size() >= Config::BLOCK_LINE_UP ||
-                                                     runV_[static_cast<size_t>(c)].size() >= Config::BLOCK_LINE_UP))
+                                                    runV_[static_cast<size_t>(c)].size() >= Config::BLOCK_LINE_UP))
             return true;
     return false;
 }

@@ -78,8 +78,8 @@ TEST_F(App_Templates, EveryOneLineTextFitsItsBoxInBothLanguages) {
                 const bool oneLine = box.h < 2.8f * static_cast<float>(t->fontSize);
                 if (shown.empty() || !oneLine || shown.find('\n') != std::string::npos) continue;
                 EXPECT_LE(layout::LineWidth(shown, t->fontSize), box.w)
-                    << (japanese ? "ja " : "en ") << PathOf(&t->gameObject()) << ": \"" << shown << "\" in "
-                    << box.w << " x " << box.h << " at " << t->fontSize;
+                    << (japanese ? "ja " : "en ") << PathOf(&t->gameObject()) << ": \"" << shown << "\" in " << box.w
+                    << " x " << box.h << " at " << t->fontSize;
             }
             eng::World::SetCurrent(nullptr);
         }

@@ -279,6 +279,10 @@ TEST_F(Puzzle_Scene, GameOverHidesTheHellEffectAndTheWarningTintBeforeItsDialog)
         Play();
         EXPECT_TRUE(Shown(ui->hellEffectObj)) << "shown for the whole hell stage";
         EXPECT_TRUE(Shown(ui->hellStartEffectObj)) << "shown when play starts";
+        // Moves are taken while it shows: it keeps off the board and its frame.
+        const eng::Rect banner = ui->hellStartEffectObj->WorldRect();
+        const eng::Rect board = main->gameObject().WorldRect();
+        EXPECT_LT(banner.y + banner.h, board.y - 26) << "the hell banner ends above the board";
         ui->turnStirUpScreenObj->SetActive(true);
         if (c.ending == PuzzleState::FAILED) {
             main->turnLimit = 0;

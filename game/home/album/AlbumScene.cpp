@@ -1,8 +1,11 @@
 #include "home/album/AlbumScene.h"
 
 #include "foundation/shell/SceneManager.h"
+#include "foundation/sound/SoundManager.h"
 
 eng::Routine AlbumScene::SceneStart() {
+    // The hub's music, which goes on from home undisturbed; a replayed story left its own.
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(kAlbumMusic, true);
     if (eng::Button* close = closeButton.Get())
         close->onClick.AddListener([] {
             if (SceneManager* manager = SceneManager::Instance()) manager->SetScene(SceneName::HOME, SceneName::NONE);

@@ -8,6 +8,8 @@
 // The story album: every episode of the album table, the unlocked ones to replay.
 class AlbumScene : public SceneBase {
 public:
+    // The home screen's track.
+    static constexpr const char* kAlbumMusic = "bgm_01";
     eng::Handle<eng::Button> closeButton;
     eng::Handle<AlbumController> albumController;
 

@@ -38,6 +38,8 @@ constexpr std::array<eng::Vec2, 20> kDots{{
 constexpr eng::Vec2 kMapCentre{0, -60};
 constexpr eng::Vec2 kMapSize{1080, 1320};
 constexpr eng::Vec2 kEndPicture{0, -560};
+constexpr eng::Vec2 kEndNameOffset{0, 152};
+constexpr eng::Vec2 kEndNameSize{450, 66};
 
 eng::Text* Plate(eng::World& world, eng::Object* parent, const std::string& name, eng::Vec2 pos, eng::Vec2 size,
                  int fontSize) {
@@ -58,7 +60,8 @@ void BuildMap(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
     picture->raycastTarget = false;
     map->endMapImage = eng::HandleOf(picture);
     ShellUi::Picture(world, area, "EndMapFrame", "Home/map_end_frame", end, {320, 380});
-    eng::Text* endName = Plate(world, area, "EndMapName", end + eng::Vec2{0, 205}, {540, 80}, 32);
+    // The name rides on the frame's foot: below it the path's last row of dots begins.
+    eng::Text* endName = Plate(world, area, "EndMapName", end + kEndNameOffset, kEndNameSize, 32);
     map->endMapName = eng::HandleOf(endName);
 
     map->dotSpr = {eng::LoadSprite("Home/dot_open"), eng::LoadSprite("Home/dot_clear")};
@@ -142,23 +145,24 @@ void BuildTop(eng::World& world, eng::Object* canvas, HomeSceneUI* ui) {
         eng::HandleOf(HomeUi::Figure(world, &ending->gameObject(), "EndingCount", "0", {30, -2}, {150, 70}, 40));
     ui->endingInfoObj = ending->gameObject().handle();
 
-    // The developer's controls, shown only in a debug run.
-    eng::Object* debug = ShellUi::Node(world, canvas, "Debug", {380, -590}, {300, 80});
-    eng::Image* fieldBack =
-        ShellUi::Fill(world, debug, "InputField", eng::Color::Rgb(0xfffdf8), {-80, 0}, {140, 70}, true);
+    // The developer's controls, shown only in a debug run: right of the end picture, inside the
+    // screen, the button wide enough for its caption in either language.
+    eng::Object* debug = ShellUi::Node(world, canvas, "Debug", {352, -590}, {356, 80});
+    eng::Image* fieldBack = ShellUi::Framed(world, debug, "InputField", "UI/toast", {-118, 0}, {120, 70}, 34, true);
     auto* field = fieldBack->gameObject().AddComponent<eng::InputField>();
-    eng::Text* fieldText = ShellUi::Label(world, &fieldBack->gameObject(), "Text", "", {0, 0}, {120, 60}, 34);
+    eng::Text* fieldText =
+        ShellUi::Label(world, &fieldBack->gameObject(), "Text", "", {0, -2}, {100, 60}, 34, ShellUi::kPaper);
     field->textComponent = eng::HandleOf(fieldText);
     field->characterLimit = 5;
     ui->debug.inputField = eng::HandleOf(field);
-    eng::Image* toggleBack = ShellUi::Fill(world, debug, "Toggle", eng::Color::Rgb(0xfffdf8), {20, 0}, {60, 60}, true);
+    eng::Image* toggleBack = ShellUi::Picture(world, debug, "Toggle", "Home/check_box", {-20, 0}, {64, 64}, true);
     auto* toggle = toggleBack->gameObject().AddComponent<eng::Toggle>();
     eng::Image* tick =
         ShellUi::Picture(world, &toggleBack->gameObject(), "Checkmark", "Home/check_mark", {0, -4}, {64, 64});
     toggle->checkmark = tick->gameObject().handle();
     ui->debug.toggle = eng::HandleOf(toggle);
     ui->debug.button = eng::HandleOf(
-        HomeUi::Button(world, debug, "DebugButton", Localize::GetText("DEBUG_BUTTON"), {120, 0}, {130, 70}, 28));
+        HomeUi::Button(world, debug, "DebugButton", Localize::GetText("DEBUG_BUTTON"), {98, 0}, {160, 70}, 26));
 }
 
 HomeLevelUnlock* BuildLevelUnlock(eng::World& world, eng::Object* canvas) {

@@ -210,7 +210,8 @@ void BuildPuzzleEffects(eng::World& world, eng::Object* canvas, PuzzleSceneUI* u
     banner->SetActive(false);
     ui->turnStirUpObj = banner->handle();
 
-    const BannerLook hellLook{"HELL_START_TITLE",       "HELL_START_LINE", PuzzleSceneUI::kBoardRest, {940, 230}, 92,
+    // Over the top panel, not the board: play has begun while it shows.
+    const BannerLook hellLook{"HELL_START_TITLE",       "HELL_START_LINE", kPanelPos, {940, 230}, 92,
                               eng::Color::Rgb(0xff5a4a)};
     eng::Object* hellStart = Banner(world, canvas, "HellStartEffect", hellLook);
     auto* hide = hellStart->AddComponent<HideAfter>();

@@ -12,7 +12,6 @@
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
 #include "puzzle/screen/PuzzleEffectController.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
-#include "puzzle/screen/PuzzleStandInDialog.h"
 
 namespace {
 
@@ -24,11 +23,6 @@ eng::WaitWhile WhileChanging(eng::Handle<SceneManager> manager) {
 
 void SetShown(const eng::Handle<eng::Object>& o, bool shown) {
     if (eng::Object* obj = o.Get()) obj->SetActive(shown);
-}
-
-PuzzleStandInDialog* StandIn(const eng::Handle<eng::Object>& modal) {
-    eng::Object* o = modal.Get();
-    return o ? o->GetComponent<PuzzleStandInDialog>() : nullptr;
 }
 
 }  // namespace
@@ -158,8 +152,8 @@ eng::Routine PuzzleScene::ClearProcess() {
     if (PuzzleClearModal* modal = clear ? clear->GetComponent<PuzzleClearModal>() : nullptr) {
         modal->scene = HandleAs<PuzzleScene>();
         modal->Open();
-    } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleClearModal) : nullptr) {
-        d->Open(Localize::Format("STANDIN_STAGE_CLEAR", std::to_string(stage)), score, star);
+    } else {
+        Loggeer::ErrorLog("PuzzleScene: no clear dialog on the screen to record the clear");
     }
 }
 
@@ -171,15 +165,13 @@ eng::Routine PuzzleScene::GameOverProcess() {
     int score = main ? main->score : 0;
     bool stuck = main && main->CheckPuzzleState(PuzzleState::FAILED_FATAL);
     Loggeer::DebugLog("PuzzleGameOverModal: stage " + std::to_string(main ? main->stageID : 0) + " failed (" +
-                      (stuck ? "no move left" : "no turns left") + "), score " + std::to_string(score) +
-                      " (the game-over dialog comes later)");
+                      (stuck ? "no move left" : "no turns left") + "), score " + std::to_string(score));
     eng::Object* over = u ? u->puzzleGameOverModal.Get() : nullptr;
     if (PuzzleGameOverModal* modal = over ? over->GetComponent<PuzzleGameOverModal>() : nullptr) {
         modal->scene = HandleAs<PuzzleScene>();
         modal->Open();
-    } else if (PuzzleStandInDialog* d = u ? StandIn(u->puzzleGameOverModal) : nullptr) {
-        d->Open(Localize::GetText(stuck ? "GAMEOVER_NO_MOVES" : "GAMEOVER_NO_TURNS"), score,
-                main ? main->starGauge.star : 0);
+    } else {
+        Loggeer::ErrorLog("PuzzleScene: no game-over dialog on the screen");
     }
 }
 
@@ -188,7 +180,7 @@ eng::Routine PuzzleScene::ChangeHellStage(float waitTime) {
     if (hooks.applyGimmick)
         hooks.applyGimmick(kHellGimmick);
     else
-        Loggeer::DebugLog(std::string("PuzzleScene: gimmick ") + kHellGimmick + " (the gimmicks come later)");
+        Loggeer::DebugLog(std::string("PuzzleScene: gimmick ") + kHellGimmick + " (no gimmick registry)");
     co_await eng::WaitSeconds(waitTime);
     SceneManager* manager = SceneManager::Instance();
     if (!manager) {
@@ -199,41 +191,24 @@ eng::Routine PuzzleScene::ChangeHellStage(float waitTime) {
     manager->SetScene(SceneName::PUZZLE, SceneName::NONE);
 }
 
-void PuzzleScene::OnDebugButton() {
-    if (gameState != GameState::PLAY) return;
-    gameState = GameState::POUSE;
-    OpenStandIn(ui ? ui->debugModal : eng::Handle<eng::Object>(), "the debug window");
-}
+void PuzzleScene::OnDebugButton() { OpenPauseDialog(ui ? ui->debugModal : eng::Handle<eng::Object>(), "debug window"); }
 
 void PuzzleScene::OnSettingButton() {
-    if (gameState != GameState::PLAY) return;
-    gameState = GameState::POUSE;
-    OpenStandIn(ui ? ui->settingModal : eng::Handle<eng::Object>(), "the settings dialog");
+    OpenPauseDialog(ui ? ui->settingModal : eng::Handle<eng::Object>(), "settings dialog");
 }
 
-void PuzzleScene::OpenStandIn(eng::Handle<eng::Object> modal, const char* what) {
-    // A real dialog resumes the play itself when it closes.
+void PuzzleScene::OpenPauseDialog(eng::Handle<eng::Object> modal, const char* what) {
+    if (gameState != GameState::PLAY) return;
     eng::Object* o = modal.Get();
-    if (ModalBase* dialog = o ? o->GetComponent<ModalBase>() : nullptr) {
-        dialog->Open();
+    ModalBase* dialog = o ? o->GetComponent<ModalBase>() : nullptr;
+    if (!dialog) {
+        // Pausing with nothing to close would hold the stage for good.
+        Loggeer::ErrorLog(std::string("PuzzleScene: no ") + what + " on the screen; play goes on");
         return;
     }
-    Loggeer::DebugLog(std::string("PuzzleScene: paused for ") + what + " (it comes later)");
-    PuzzleMain* main = puzzleMain.Get();
-    if (PuzzleStandInDialog* d = StandIn(modal))
-        d->Open(Localize::GetText("PAUSE_TITLE"), main ? main->score : 0, main ? main->starGauge.star : 0);
-}
-
-void PuzzleScene::CloseDialog() {
-    if (PuzzleSceneUI* u = ui.Get()) {
-        if (PuzzleStandInDialog* d = StandIn(u->settingModal)) d->Close();
-        if (PuzzleStandInDialog* d = StandIn(u->debugModal)) d->Close();
-    }
-    gameState = GameState::PLAY;
-}
-
-void PuzzleScene::BackHome() {
-    if (SceneManager* manager = SceneManager::Instance()) manager->SetScene(SceneName::HOME, SceneName::NONE);
+    // The dialog resumes the play itself when it closes.
+    gameState = GameState::POUSE;
+    dialog->Open();
 }
 
 nlohmann::ordered_json PuzzleScene::DumpPuzzle(eng::World& world) {

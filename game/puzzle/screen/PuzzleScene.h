@@ -51,10 +51,6 @@ public:
     // The button handlers: both pause the engine and open their dialog, only while playing.
     void OnDebugButton();
     void OnSettingButton();
-    // What a closing settings or debug dialog does: play goes on.
-    void CloseDialog();
-    // The end-of-stage panels lead home until the real dialogs exist.
-    void BackHome();
 
     // The "puzzle" part of the dump, or null without a puzzle screen.
     static nlohmann::ordered_json DumpPuzzle(eng::World& world);
@@ -65,7 +61,7 @@ private:
     // The stage could not be set up: home, with a word to the player, once the change to this
     // screen has ended (a change drops new ones while it runs).
     eng::Routine LeaveUnplayableStage();
-    void OpenStandIn(eng::Handle<eng::Object> modal, const char* what);
+    void OpenPauseDialog(eng::Handle<eng::Object> modal, const char* what);
     void HideEndOfPlayEffects();
     void SetButtonsInteractable(bool on);
 
@@ -74,5 +70,5 @@ private:
     static inline int hellReloadStageID_ = 0;
 };
 
-// Registers "PuzzleScene", the puzzle screen's template (replacing its stand-in).
+// Registers "PuzzleScene", the puzzle screen's template (replacing the shell's placeholder).
 void RegisterPuzzleScene();

@@ -43,7 +43,7 @@ public:
     eng::Handle<eng::Object> turnStirUpScreenObj;
     eng::Handle<eng::Object> hellEffectObj;
     eng::Handle<eng::Object> hellStartEffectObj;
-    // The dialogs are stand-in panels until the real ones are built.
+    // The dialogs; the settings and debug windows come from the home hub when it is registered.
     eng::Handle<eng::Object> debugModal;
     eng::Handle<eng::Button> debugButton;
     eng::Handle<eng::Object> settingModal;

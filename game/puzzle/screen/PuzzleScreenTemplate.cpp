@@ -1,5 +1,5 @@
 // The puzzle screen's template: background, the board and its frame, the HUD, the buttons and
-// the dialogs' stand-ins, wired to the screen, the HUD and the engine.
+// its dialogs, wired to the screen, the HUD and the engine.
 #include "puzzle/screen/PuzzleScreenTemplate.h"
 
 #include <functional>
@@ -137,19 +137,17 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     ui->CanvasFront = front->handle();
     BuildPuzzleEffects(world, ShellUi::CanvasRoot(world, root, "EffectCanvas", "UI", 20), ui);
     eng::Object* dialogs = ShellUi::CanvasRoot(world, root, "DialogCanvas", "UI", 30);
-    BuildPuzzleDialogs(world, dialogs, scene, ui);
-    // The real game-over dialog takes the stand-in's place.
     ui->puzzleGameOverModal = BuildPuzzleGameOverModal(world, dialogs, scene)->gameObject().handle();
     ui->puzzleClearModal = BuildPuzzleClearModal(world, dialogs, scene)->gameObject().handle();
     // The replay dialog the game-over dialog opens after a give-up; built last, so it lies on top.
     PuzzleStartModal* replay = BuildPuzzleStartModal(world, dialogs);
     if (auto* over = ui->puzzleGameOverModal->GetComponent<PuzzleGameOverModal>())
         over->puzzleStartModal = eng::HandleOf<ModalBase>(replay);
-    // The home hub's settings dialog and life refill, once registered, replace the stand-in and
-    // the replay's "no lives" toast; the refill lies over the replay dialog.
+    // The home hub's settings dialog and life refill, once registered (the game registers both);
+    // without the refill the replay says "no lives" in a toast. The refill lies over the replay.
     if (eng::Templates::Has("SettingModal"))
         if (eng::Object* settings = world.Instantiate("SettingModal", dialogs)) ui->settingModal = settings->handle();
-    // The debug window from the home screens, once registered, replaces its stand-in too.
+    // The debug window from the home screens, once registered.
     if (eng::Templates::Has("DebugModal"))
         if (eng::Object* debug = world.Instantiate("DebugModal", dialogs)) ui->debugModal = debug->handle();
     // The home hub's shop dialog, when registered: the game-over dialog's way to more coins.

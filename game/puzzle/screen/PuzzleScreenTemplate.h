@@ -15,5 +15,3 @@ void BuildPuzzleHud(eng::World& world, eng::Object* canvas, PuzzleSceneUI* ui);
 void BuildHellEffect(eng::World& world, eng::Object* parent, PuzzleSceneUI* ui);
 // The turn warning's tint and banner, and the banner that opens a hell stage.
 void BuildPuzzleEffects(eng::World& world, eng::Object* canvas, PuzzleSceneUI* ui);
-// The stand-in dialogs: settings, debug, clear and game over.
-void BuildPuzzleDialogs(eng::World& world, eng::Object* canvas, PuzzleScene* scene, PuzzleSceneUI* ui);

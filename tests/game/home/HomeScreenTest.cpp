@@ -3,8 +3,10 @@
 #include <string>
 
 #include "HomeFixture.h"
+#include "LayoutCheck.h"
 #include "foundation/support/Config.h"
 #include "foundation/tables/Localize.h"
+#include "home/HomeUi.h"
 #include "home/daily/DailyBonusModal.h"
 #include "home/debug/DebugModal.h"
 #include "home/header/LifeRecoveryModal.h"
@@ -168,6 +170,43 @@ TEST_F(Home_Screen, PlayWithoutALifeOpensTheRefillAndTheDebugGroupIsHiddenByDefa
     EXPECT_EQ(ui->puzzleStart.modal->lifeRecoveryModal.Get(),
               static_cast<ModalBase*>(Header()->lifeRecoveryModal.Get()))
         << "the start dialog refills through the header's dialog";
+}
+
+// The map's dots, its two area names and the end picture keep clear of each other on every page
+// (the names differ, the places do not), and the debug group stays on the screen and off the end
+// picture, its button wide enough for its caption in either language.
+TEST_F(Home_Screen, TheMapAndTheDebugGroupKeepClearOfEachOther) {
+    UserData::debugMode = true;
+    for (bool japanese : {true, false}) {
+        UserData::language = japanese ? SystemLanguage::Japanese : SystemLanguage::English;
+        OpenHome();
+        const eng::Rect screen = home->gameObject().WorldRect();
+        eng::Object* map = &Map()->gameObject();
+        const eng::Rect frame = map->Find("EndMapFrame")->WorldRect();
+        for (const char* name : {"EndMapName", "StartMapName"}) {
+            const eng::Rect plate = map->Find(name)->WorldRect();
+            for (size_t i = 0; i < Map()->dotImage.size(); ++i)
+                EXPECT_FALSE(layout::Overlap(plate, Map()->dotImage[i]->gameObject().WorldRect()))
+                    << name << " covers dot " << i + 1;
+        }
+        for (size_t i = 0; i < Map()->dotImage.size(); ++i)
+            EXPECT_FALSE(layout::Overlap(frame, Map()->dotImage[i]->gameObject().WorldRect()))
+                << "the end picture covers dot " << i + 1;
+
+        for (const auto* control :
+             {&ui->debug.inputField->gameObject(), &ui->debug.toggle->gameObject(), &ui->debug.button->gameObject()}) {
+            EXPECT_TRUE(control->activeInHierarchy());
+            EXPECT_TRUE(layout::Inside(screen, control->WorldRect())) << control->name() << " leaves the screen";
+            EXPECT_FALSE(layout::Overlap(frame, control->WorldRect())) << control->name() << " covers the end picture";
+        }
+        const eng::Text* caption = HomeUi::CaptionOf(ui->debug.button.Get());
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text, Localize::GetText("DEBUG_BUTTON"));
+        EXPECT_LE(layout::LineWidth(caption->text, caption->fontSize), caption->gameObject().WorldRect().w)
+            << (japanese ? "ja" : "en") << ": the caption wraps";
+    }
+    UserData::language = SystemLanguage::English;
+    UserData::debugMode = false;
 }
 
 }  // namespace

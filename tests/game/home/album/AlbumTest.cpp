@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FrameDriver.h"
+#include "audio/Audio.h"
 #include "backend/BackendSandbox.h"
 #include "backend/GS2Data_MainStage.h"
 #include "core/World.h"
@@ -14,6 +15,7 @@
 #include "foundation/save/UserData.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/shell/ShellTemplates.h"
+#include "foundation/sound/SoundManager.h"
 #include "foundation/tables/Localize.h"
 #include "home/album/AlbumCell.h"
 #include "home/album/AlbumDataBank.h"
@@ -37,6 +39,9 @@ protected:
         eng::EventSystem::Reset();
         AlbumSelectData::nextADV.clear();
         assets.Script("short.txt", "END\n");
+        assets.Script("tune.txt", "BGM,bgm_03\nWAIT,1\nEND\n");
+        eng::Audio::Init(true);
+        RegisterSoundTemplates();
         RegisterShellTemplates();
         RegisterADVScene();
         RegisterAlbumScene();
@@ -47,6 +52,7 @@ protected:
         UserData::DataBank->gs2Passward.clear();
         backend.emplace(*world);
         ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
+        world->Instantiate("SoundManager");
         manager = world->Instantiate("SceneManager")->GetComponent<SceneManager>();
         manager->startSceneName = SceneName::HOME;
         ASSERT_TRUE(StepUntil([&] { return On(SceneName::HOME); }));
@@ -95,6 +101,12 @@ protected:
                c->mask->color == eng::Color{0, 0, 0, AlbumCell::kLockedAlpha} && c->number->gameObject().activeSelf();
     }
 
+    static std::string Music() {
+        const SoundManager* sound = SoundManager::Instance();
+        const eng::AudioSource* bgm = sound ? sound->audioSourceBGM.Get() : nullptr;
+        return bgm && bgm->clip ? bgm->clip->name : "";
+    }
+
     SaveSandbox save;
     StoryAssets assets;
     std::unique_ptr<eng::World> world = std::make_unique<eng::World>();
@@ -139,6 +151,20 @@ TEST_F(Home_Album, AnUnlockedEpisodePlaysAndTheAlbumComesBackAfterIt) {
     EXPECT_TRUE(AlbumSelectData::nextADV.empty());
     ASSERT_TRUE(StepUntil([&] { return On(SceneName::ALBUM); }, 400)) << "a fresh album after the story";
     EXPECT_EQ(Cells().size(), 1u);
+}
+
+// The album plays the hub's music, from home as after a story that brought its own.
+TEST_F(Home_Album, AfterAnEpisodeWithItsOwnMusicTheHubsMusicComesBack) {
+    Open("1,T1,S1,tune,0\n", 0);
+    EXPECT_EQ(Music(), "bgm_01") << "home's music goes on";
+    frames::Tap(*world, Cells().at(0)->playButton->gameObject());
+    ASSERT_TRUE(StepUntil([&] { return On(SceneName::ADV); }));
+    ASSERT_TRUE(StepUntil([&] { return Music() == "bgm_03"; })) << "the episode's music";
+    ASSERT_TRUE(StepUntil([&] { return On(SceneName::ALBUM); }, 600));
+    EXPECT_TRUE(StepUntil([&] { return Music() == "bgm_01"; }, 120)) << "the album's music again";
+    const eng::AudioSource* bgm = SoundManager::Instance()->audioSourceBGM.Get();
+    ASSERT_NE(bgm, nullptr);
+    EXPECT_TRUE(bgm->loop);
 }
 
 TEST_F(Home_Album, AnEmptyTableShowsAnEmptyListAndCloseGoesHome) {

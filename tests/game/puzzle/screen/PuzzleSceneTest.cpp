@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CapturedLog.h"
 #include "OpenPuzzleScreen.h"
@@ -21,6 +22,8 @@
 #include "foundation/tables/Localize.h"
 #include "foundation/tables/Stage.h"
 #include "foundation/ui/ConfirmModal.h"
+#include "foundation/ui/ModalBase.h"
+#include "foundation/ui/ShellUi.h"
 #include "input/Input.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -31,7 +34,6 @@
 #include "puzzle/dialogs/PuzzleGameOverModal.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "puzzle/screen/PuzzleSceneUI.h"
-#include "puzzle/screen/PuzzleStandInDialog.h"
 
 namespace {
 
@@ -80,9 +82,18 @@ protected:
         Step();
     }
     static bool Shown(const eng::Handle<eng::Object>& o) { return o && o->activeInHierarchy(); }
-    PuzzleStandInDialog* Dialog(const eng::Handle<eng::Object>& o) const {
-        return o->GetComponent<PuzzleStandInDialog>();
+    // Bare dialogs under the names of the home hub's settings and debug windows, which the screen
+    // takes up when they are registered.
+    static void RegisterPauseDialogs() {
+        for (const char* name : {"SettingModal", "DebugModal"})
+            eng::Templates::Register(name, [name](eng::World& w, eng::Object* parent) {
+                eng::Object* o = ShellUi::Node(w, parent, name, {0, 0}, {1080, 1920});
+                o->AddComponent<ModalBase>();
+                o->SetActive(false);
+                return o;
+            });
     }
+    static ModalBase* Dialog(const eng::Handle<eng::Object>& o) { return o ? o->GetComponent<ModalBase>() : nullptr; }
     static int LogsWith(const std::string& part) {
         int n = 0;
         for (const std::string& line : Loggeer::logList) n += line.find(part) != std::string::npos ? 1 : 0;
@@ -137,6 +148,7 @@ TEST_F(Puzzle_Scene, AStageOfExactlyTenTurnsWarnsAtOnce) {
 }
 
 TEST_F(Puzzle_Scene, ThePuzzleIsNotSteppedWhilePausedAndGoesOnWhereItStopped) {
+    RegisterPauseDialogs();
     Play();
     // R R B on the bottom row with an R above the B: swiping it down makes a line of three.
     main->CreateBlockInSlot(1, 0, 0);
@@ -148,7 +160,8 @@ TEST_F(Puzzle_Scene, ThePuzzleIsNotSteppedWhilePausedAndGoesOnWhereItStopped) {
 
     scene->OnSettingButton();
     EXPECT_EQ(scene->gameState, GameState::POUSE);
-    EXPECT_TRUE(Dialog(ui->settingModal)->IsOpen());
+    ASSERT_NE(Dialog(ui->settingModal), nullptr) << "the registered window";
+    EXPECT_TRUE(ui->settingModal->activeSelf());
     Step(60);
     EXPECT_EQ(main->puzzleState, PuzzleState::SWAP) << "the engine stands still";
     EXPECT_FALSE(main->IsBlockMoving()) << "the blocks' own motion runs on";
@@ -156,13 +169,30 @@ TEST_F(Puzzle_Scene, ThePuzzleIsNotSteppedWhilePausedAndGoesOnWhereItStopped) {
     scene->OnDebugButton();
     EXPECT_FALSE(ui->debugModal->activeSelf()) << "the buttons act only during play";
 
-    scene->CloseDialog();
-    EXPECT_FALSE(Dialog(ui->settingModal)->IsOpen());
-    EXPECT_EQ(scene->gameState, GameState::PLAY);
+    // As the settings window does when it closes.
+    Dialog(ui->settingModal)->Close();
+    scene->ChangeGameState(GameState::PLAY);
     Step();
     EXPECT_EQ(main->puzzleState, PuzzleState::DELETE);
     Step();
     EXPECT_GT(main->score, 0);
+}
+
+// Without a window to open (a screen built without the home hub) the buttons leave play going:
+// a pause with nothing to close it would hold the stage for good.
+TEST_F(Puzzle_Scene, APauseButtonWithoutItsWindowKeepsThePlayGoing) {
+    Play();
+    EXPECT_FALSE(ui->settingModal);
+    EXPECT_FALSE(ui->debugModal);
+    scene->OnSettingButton();
+    scene->OnDebugButton();
+    EXPECT_EQ(scene->gameState, GameState::PLAY);
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("no settings dialog on the screen"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("no debug window on the screen"), std::string::npos) << errors[1];
+    EXPECT_EQ(scene->gameObject().Find("DialogCanvas/SettingModal"), nullptr) << "no stand-in is built";
+    EXPECT_NE(scene->gameObject().Find("DialogCanvas/PuzzleClearModal"), nullptr);
 }
 
 TEST_F(Puzzle_Scene, APressOnADialogOverTheBoardNeverReachesTheBoard) {
@@ -249,6 +279,10 @@ TEST_F(Puzzle_Scene, GameOverHidesTheHellEffectAndTheWarningTintBeforeItsDialog)
         Play();
         EXPECT_TRUE(Shown(ui->hellEffectObj)) << "shown for the whole hell stage";
         EXPECT_TRUE(Shown(ui->hellStartEffectObj)) << "shown when play starts";
+        // Moves are taken while it shows: it keeps off the board and its frame.
+        const eng::Rect banner = ui->hellStartEffectObj->WorldRect();
+        const eng::Rect board = main->gameObject().WorldRect();
+        EXPECT_LT(banner.y + banner.h, board.y - 26) << "the hell banner ends above the board";
         ui->turnStirUpScreenObj->SetActive(true);
         if (c.ending == PuzzleState::FAILED) {
             main->turnLimit = 0;

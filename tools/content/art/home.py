@@ -240,9 +240,6 @@ def map_page(n):
     for i in range(0, len(curve), 4):
         x, y = curve[i]
         d.ellipse((x - 5, y - 5, x + 5, y + 5), fill=with_alpha(path_col, 200))
-    # The page number, in a corner, like a signpost.
-    t = text_mask(w, h, f"{n}", 64, (w - 110, h - 110))
-    img = over(img, solid(w, h, with_alpha(PAL["gold"], 120), t))
     return img
 
 

@@ -214,8 +214,8 @@ std::map<int, CurveBand> LoadCurve(const std::string& path) {
 std::string AttemptLine(const AttemptResult& r) {
     std::ostringstream o;
     o << r.stage << ',' << r.seed << ',' << ToString(r.policy) << ',' << (r.error ? 1 : 0) << ',' << (r.cleared ? 1 : 0)
-      << ',' << (r.fatal ? 1 : 0) << ',' << (r.hell ? 1 : 0) << ',' << r.turnLimit << ',' << r.turnsUsed << ',' << r.score << ',' << r.stars
-      << ',' << r.shuffles << ',' << r.moves << ',' << Fixed(r.seconds, 6);
+      << ',' << (r.fatal ? 1 : 0) << ',' << (r.hell ? 1 : 0) << ',' << r.turnLimit << ',' << r.turnsUsed << ','
+      << r.score << ',' << r.stars << ',' << r.shuffles << ',' << r.moves << ',' << Fixed(r.seconds, 6);
     return o.str();
 }
 
@@ -247,7 +247,8 @@ bool ParseAttemptLine(const std::string& line, AttemptResult& out) {
 
 namespace {
 
-const char* kAttemptHeader = "stage,seed,policy,error,cleared,fatal,hell,turn_limit,turns_used,score,stars,shuffles,moves,seconds";
+const char* kAttemptHeader =
+    "stage,seed,policy,error,cleared,fatal,hell,turn_limit,turns_used,score,stars,shuffles,moves,seconds";
 
 // Whether the rate lies in the stage's band: no band, no verdict. The band is planned for the
 // greedy policy.
@@ -287,8 +288,9 @@ std::string SummaryMarkdown(const std::vector<StageSummary>& rows, const std::ma
                             const BotRunOptions& options) {
     std::ostringstream o;
     o << "# Stage bot: clear rates\n\n";
-    o << "`stage-bot --stages " << (rows.empty() ? 0 : rows.front().stage) << "-" << (rows.empty() ? 0 : rows.back().stage)
-      << " --seeds " << options.seeds << " --seed-base " << options.seedBase << " --lookahead " << options.lookahead
+    o << "`stage-bot --stages " << (rows.empty() ? 0 : rows.front().stage) << "-"
+      << (rows.empty() ? 0 : rows.back().stage) << " --seeds " << options.seeds << " --seed-base " << options.seedBase
+      << " --lookahead " << options.lookahead
       << (options.turnOverride ? " --turns " + std::to_string(options.turnOverride) : "") << "`; the table is "
       << "`bot_table.csv`, the curve `bot_curve.png`.\n\n";
     for (BotPolicy policy : options.policies) {
@@ -322,12 +324,14 @@ std::string SummaryMarkdown(const std::vector<StageSummary>& rows, const std::ma
         o << "| stages | " << mine.size() << " |\n";
         o << "| attempts | " << attempts << " |\n";
         o << "| attempts a minute, one core | " << Fixed(seconds > 0 ? attempts * 60.0 / seconds : 0, 0) << " |\n";
-        o << "| clear rate, all attempts | " << Percent(attempts ? static_cast<double>(clears) / attempts : 0) << " |\n";
+        o << "| clear rate, all attempts | " << Percent(attempts ? static_cast<double>(clears) / attempts : 0)
+          << " |\n";
         if (banded) o << "| stages within their band | " << inBand << " of " << banded << " |\n";
         o << "| lowest clear rate | " << Percent(lowest->ClearRate()) << " (stage " << lowest->stage << ") |\n";
         o << "| stages under 25% | " << under25 << " |\n";
         o << "| stages never cleared | " << never << " |\n";
-        o << "| three-star clears | " << Percent(clears ? static_cast<double>(star3) / clears : 0) << " of the clears |\n";
+        o << "| three-star clears | " << Percent(clears ? static_cast<double>(star3) / clears : 0)
+          << " of the clears |\n";
         o << "| shuffles | " << shuffles << " |\n";
         o << "| fatal deadlocks | " << fatal << " |\n";
         if (hells) o << "| attempts that had to take the hell lantern | " << hells << " |\n";
@@ -556,7 +560,8 @@ int RunBot(const BotRunOptions& options) {
         if (a.policy != b.policy) return static_cast<int>(a.policy) > static_cast<int>(b.policy);
         return a.stage != b.stage ? a.stage < b.stage : a.seed < b.seed;
     });
-    const std::map<int, CurveBand> curve = options.curve.empty() ? std::map<int, CurveBand>{} : LoadCurve(options.curve);
+    const std::map<int, CurveBand> curve =
+        options.curve.empty() ? std::map<int, CurveBand>{} : LoadCurve(options.curve);
     const std::string summary = SummaryMarkdown(rows, curve, options);
     bool ok = !badLine;
     if (!options.out.empty()) {

@@ -13,8 +13,8 @@
 #include "foundation/tables/Stage.h"
 #include "foundation/tables/StageGenerate.h"
 #include "foundation/tables/StageVictory.h"
-#include "platform/Resources.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "puzzle/board/StageBoardFile.h"
 
 namespace {
@@ -144,8 +144,10 @@ struct Swapped {
     int a, b;
     const CellView& at(int x, int y) const {
         int c = Index(x, y);
-        if (c == a) c = b;
-        else if (c == b) c = a;
+        if (c == a)
+            c = b;
+        else if (c == b)
+            c = a;
         // The cell's own state stays where it is.
         return view.cells[static_cast<size_t>(c)];
     }
@@ -224,8 +226,8 @@ float RateSwap(const View& view, const Needs& needs, const Move& m) {
             if (s.Joins(lx, ly, colour) && s.Joins(lx + 1, ly, colour) && s.Joins(lx, ly + 1, colour) &&
                 s.Joins(lx + 1, ly + 1, colour)) {
                 ++squares;
-                for (auto [qx, qy] : {std::pair{lx, ly}, std::pair{lx + 1, ly}, std::pair{lx, ly + 1},
-                                      std::pair{lx + 1, ly + 1}})
+                for (auto [qx, qy] :
+                     {std::pair{lx, ly}, std::pair{lx + 1, ly}, std::pair{lx, ly + 1}, std::pair{lx + 1, ly + 1}})
                     if (n < static_cast<int>(cells.size())) cells[static_cast<size_t>(n++)] = Index(qx, qy);
             }
         }
@@ -453,8 +455,8 @@ AttemptResult StageBot::Play(int stage, uint64_t seed) {
     while (!board_->HasEnded() && board_->State() != PuzzleState::CLEAR && result.moves < kMaxMoves) {
         moves_ = board_->Moves();
         // The lantern only when nothing else moves (then it is the board's way out).
-        if (!UserData::hellStageFlag && std::any_of(moves_.begin(), moves_.end(),
-                                                    [&](const Move& m) { return !IsHellTap(*board_, m); }))
+        if (!UserData::hellStageFlag &&
+            std::any_of(moves_.begin(), moves_.end(), [&](const Move& m) { return !IsHellTap(*board_, m); }))
             std::erase_if(moves_, [&](const Move& m) { return IsHellTap(*board_, m); });
         if (moves_.empty()) break;
         played_ = false;
@@ -561,13 +563,11 @@ std::string GoalProblem(const VictoryGoal& g, const StageGrid& grid, const Gener
     if (row->effectTiming == EffectTiming::Chain)
         return blocks[g.targetID] > 0 ? "" : what + ": counted beside matches, but none on the board";
     if (row->blockEffect == BlockEffect::Increase)
-        return blocks[g.targetID] >= g.count ? ""
-                                             : what + ": only " + std::to_string(blocks[g.targetID]) + " placed";
+        return blocks[g.targetID] >= g.count ? "" : what + ": only " + std::to_string(blocks[g.targetID]) + " placed";
     // A dropping boss on the board drops the generation row's last id.
     if (!gen.list.empty() && family.count(gen.list.back()))
         for (const Group& boss : BossGroups(grid))
-            if (const BlockData* b = Block::GetBlockData(boss.id);
-                b && b->blockEffect == BlockEffect::BossCreateBlock)
+            if (const BlockData* b = Block::GetBlockData(boss.id); b && b->blockEffect == BlockEffect::BossCreateBlock)
                 return "";
     int have = 0;
     for (int id : family)

@@ -174,10 +174,10 @@ TEST(Bot_CommandLine, ReadsEveryOptionAndRefusesBadValues) {
         std::vector<std::string> args;
         const char* says;
     };
-    for (const Bad& b : {Bad{{"--stages", "5-2"}, "--stages"}, Bad{{"--stages", "x"}, "--stages"},
-                         Bad{{"--seeds", "0"}, "--seeds"}, Bad{{"--seeds"}, "needs a value"},
-                         Bad{{"--policy", "clever"}, "clever"}, Bad{{"--jobs", "-1"}, "--jobs"},
-                         Bad{{"--fast"}, "unknown option"}}) {
+    for (const Bad& b :
+         {Bad{{"--stages", "5-2"}, "--stages"}, Bad{{"--stages", "x"}, "--stages"}, Bad{{"--seeds", "0"}, "--seeds"},
+          Bad{{"--seeds"}, "needs a value"}, Bad{{"--policy", "clever"}, "clever"}, Bad{{"--jobs", "-1"}, "--jobs"},
+          Bad{{"--fast"}, "unknown option"}}) {
         error.clear();
         EXPECT_FALSE(ParseBotCommandLine(b.args, o, error)) << b.args[0];
         EXPECT_NE(error.find(b.says), std::string::npos) << error;

@@ -1,5 +1,8 @@
 // What a frame of the puzzle screen costs: a whole turn headless, from the swipe until the board
-// is at rest again, every frame of its animation (swap, breaks, falls, cascades, the gauge).
+// is at rest again, every frame of its animation (swap, breaks, falls, cascades, the gauge); and
+// what the renderer does with a frame, drawn into a 540 x 960 software surface as the window's
+// output (the window's own driver needs a display: bench/window_load.sh measures that).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -14,7 +17,10 @@
 #include "puzzle/board/PuzzleLayout.h"
 #include "puzzle/board/PuzzleMain.h"
 #include "puzzle/screen/PuzzleScene.h"
+#include "render/Camera.h"
 #include "render/DrawList.h"
+#include "render/Renderer.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -155,6 +161,90 @@ void BM_PuzzleDrawList(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(eng::BuildDrawList(screen.engine->world()));
 }
 BENCHMARK(BM_PuzzleDrawList)->Unit(benchmark::kMicrosecond);
+
+// The renderer of a 540 x 960 output, as the window's (the display set to match), on a surface.
+struct SurfaceRenderer {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<eng::Renderer> renderer;
+    eng::Vec2 display;
+
+    SurfaceRenderer() : display(eng::DisplaySize()) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (sdl) renderer = std::make_unique<eng::Renderer>(sdl);
+        eng::SetDisplaySize({540, 960});
+    }
+    ~SurfaceRenderer() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+        eng::SetDisplaySize(display);
+    }
+    void Counters(benchmark::State& state) const {
+        eng::Renderer::Stats s = renderer->stats();
+        state.counters["textures"] = static_cast<double>(s.textures);
+        state.counters["texture_MB"] = static_cast<double>(s.textureBytes) / 1e6;
+        state.counters["text_blocks"] = static_cast<double>(s.textBlocks);
+    }
+};
+
+// An idle frame once the screen stands still: the frame is written and found equal to the one
+// shown, so nothing reaches SDL. The cost of every frame of an idle window.
+void BM_PuzzleRenderKeptFrame(benchmark::State& state) {
+    PuzzleScreen screen;
+    SurfaceRenderer out;
+    if (!out.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    eng::World& world = screen.engine->world();
+    out.renderer->Draw(world, true);
+    for (auto _ : state) benchmark::DoNotOptimize(out.renderer->Draw(world, true));
+    if (out.renderer->stats().framesDrawn != 1) state.SkipWithError("an unchanged frame was drawn again");
+    out.Counters(state);
+}
+BENCHMARK(BM_PuzzleRenderKeptFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn every time, by SDL's software rasterizer (not the window's driver).
+void BM_PuzzleRenderDrawnFrame(benchmark::State& state) {
+    PuzzleScreen screen;
+    SurfaceRenderer out;
+    if (!out.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    eng::World& world = screen.engine->world();
+    for (auto _ : state) benchmark::DoNotOptimize(out.renderer->Draw(world, false));
+    out.Counters(state);
+}
+BENCHMARK(BM_PuzzleRenderDrawnFrame)->Unit(benchmark::kMicrosecond);
+
+// A guide's line typed one character further each frame: its text block laid out, rendered
+// and uploaded anew at the window's scale, the one before it freed at the frame's end.
+void BM_PuzzleRenderTypedLine(benchmark::State& state) {
+    PuzzleScreen screen;
+    SurfaceRenderer out;
+    if (!out.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    eng::TextRenderer texts(out.sdl);
+    eng::Object* label = screen.engine->world().CreateObject("typed");
+    label->transform.size = {700, 240};
+    auto* text = label->AddComponent<eng::Text>();
+    text->fontSize = 44;
+    const std::string line = "Hi there! Welcome to the Shrine Woods. Line up three of a colour to clear them!";
+    size_t shown = 0;
+    for (auto _ : state) {
+        shown = shown % line.size() + 1;
+        text->text = line.substr(0, shown);
+        benchmark::DoNotOptimize(texts.Render(*text, 0.5f));
+        texts.EndFrame();
+    }
+    state.counters["text_blocks"] = static_cast<double>(texts.cachedBlocks());
+}
+BENCHMARK(BM_PuzzleRenderTypedLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

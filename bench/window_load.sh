@@ -1,12 +1,14 @@
 #!/bin/sh
 # What the game's window costs on an idle screen: the main thread's share of a core and the
 # window's peak memory (VmHWM), read from /proc while the game runs under a virtual X display.
-#   bench/window_load.sh [GAME] [SECONDS] [SCENE]
-# GAME defaults to build/dev/app/puzzle-game, SECONDS to 20, SCENE to PUZZLE (stage 1).
+#   bench/window_load.sh [GAME] [SECONDS] [SCENE] [STAGE]
+# GAME defaults to build/dev/app/puzzle-game, SECONDS to 20, SCENE to PUZZLE, STAGE to 1 (its
+# guide types its first lines during the measured seconds; stage 3 has none and stays still).
 set -eu
 game=${1:-build/dev/app/puzzle-game}
 seconds=${2:-20}
 scene=${3:-PUZZLE}
+stage=${4:-1}
 settle=5
 command -v Xvfb >/dev/null || { echo "window_load: Xvfb is missing (apt-get install xvfb)" >&2; exit 2; }
 [ -x "$game" ] || { echo "window_load: no game at $game (build it first)" >&2; exit 2; }
@@ -25,9 +27,9 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 
-echo "window_load: $game on :$display, scene $scene, ${settle}s to settle, then ${seconds}s measured"
+echo "window_load: $game on :$display, scene $scene, stage $stage, ${settle}s to settle, then ${seconds}s measured"
 started=$(date +%s.%N)
-DISPLAY=":$display" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$game" --scene "$scene" --stage 1 --set "dataDir=$data/save" \
+DISPLAY=":$display" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$game" --scene "$scene" --stage "$stage" --set "dataDir=$data/save" \
     --set seed=7 --dump "$data/dump.json" >"$data/game.log" 2>&1 &
 game_pid=$!
 sleep "$settle"

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-3}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(save_file csv_tables stage_board settings_file input_script)
+[ ${#targets[@]} -gt 0 ] || targets=(save_file csv_tables stage_board settings_file input_script shop_rows story_script)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

@@ -111,6 +111,13 @@ void Object::SetAsLastSibling() {
     sib.push_back(std::move(self));
 }
 
+void Object::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [this](auto& u) { return u.get() == this; });
+    std::rotate(sib.begin(), it, it + 1);
+}
+
 int Object::SiblingIndex() const {
     if (!parent_) return 0;
     auto& sib = parent_->children_;

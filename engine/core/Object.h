@@ -43,6 +43,8 @@ public:
     void SetParent(Object* newParent);
     // Makes this the last child (drawn on top of its siblings).
     void SetAsLastSibling();
+    // Makes this the first child (drawn below its siblings).
+    void SetAsFirstSibling();
     int SiblingIndex() const;
     // A direct child by name, or a path of names separated by '/'.
     Object* Find(const std::string& path) const;

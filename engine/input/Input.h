@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "input/KeyCode.h"
 
 namespace eng {
 
@@ -23,6 +24,16 @@ public:
     static Vec2 PointerPosition();
     // SDL key names ("Escape", "Return", "Space", "A"), compared without case.
     static bool GetKeyDown(const std::string& name);
+    // By key code: went down this frame, held at the end of this frame's events, went up.
+    static bool GetKeyDown(KeyCode code);
+    static bool GetKey(KeyCode code);
+    static bool GetKeyUp(KeyCode code);
+    // Mouse buttons: 0 the primary pointer (left button or touch), 1 the right, 2 the middle.
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    // Some key or mouse button went down this frame.
+    static bool AnyKeyDown();
     // Text typed this frame (UTF-8); the first caller takes it.
     static std::string TakeTypedText();
 
@@ -30,7 +41,12 @@ public:
     static void PointerDown(Vec2 canvasPosition);
     static void PointerMove(Vec2 canvasPosition);
     static void PointerUp(Vec2 canvasPosition);
+    // A key goes down and stays held until its KeyUp (names as GetKeyDown takes them).
     static void KeyDown(std::string name);
+    static void KeyUp(std::string name);
+    // The right (1) and middle (2) mouse buttons; the left one is the pointer (PointerDown).
+    static void MouseButtonDown(int button, Vec2 canvasPosition);
+    static void MouseButtonUp(int button, Vec2 canvasPosition);
     static void TypeText(std::string text);
     // Forgets everything, queued and current (tests, engine start).
     static void Reset();

@@ -44,10 +44,21 @@ std::string ParseLine(std::string_view line, ReplayEvent& e) {
         if (!Trim(line).empty()) return "unexpected text after X and Y";
         return {};
     }
-    if (verb == "key") {
-        e.kind = ReplayEvent::Kind::Key;
+    if (verb == "key" || verb == "keydown" || verb == "keyup") {
+        e.kind = verb == "key"       ? ReplayEvent::Kind::Key
+                 : verb == "keydown" ? ReplayEvent::Kind::KeyDown
+                                     : ReplayEvent::Kind::KeyUp;
         e.value = std::string(Trim(line));
-        return e.value.empty() ? "key needs a key name" : "";
+        return e.value.empty() ? std::string(verb) + " needs a key name" : "";
+    }
+    if (verb == "mousedown" || verb == "mouseup") {
+        e.kind = verb == "mousedown" ? ReplayEvent::Kind::MouseDown : ReplayEvent::Kind::MouseUp;
+        if (!Number(Word(line), e.button) || e.button < 1 || e.button > 2)
+            return std::string(verb) + " needs a button, 1 (right) or 2 (middle)";
+        if (!Number(Word(line), e.position.x) || !Number(Word(line), e.position.y))
+            return std::string(verb) + " needs X and Y";
+        if (!Trim(line).empty()) return "unexpected text after X and Y";
+        return {};
     }
     if (verb == "text") {
         e.kind = ReplayEvent::Kind::Text;

@@ -21,6 +21,16 @@ Engine* gEngine = nullptr;
 // SDL reports mouse events it made up from touches with this id; the touch events are used.
 constexpr Uint32 kTouchMouse = SDL_TOUCH_MOUSEID;
 
+// Input's button numbers: 0 left (the pointer), 1 right, 2 middle; -1 for the others.
+int MouseButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
 // Vertical sync alone paces the frames when the display runs at the game's rate.
 bool DisplayMatchesFrameRate(SDL_Window* window) {
     SDL_DisplayMode mode;
@@ -40,6 +50,9 @@ struct Engine::Platform {
     SDL_FingerID finger = 0;
     // The renderer waits for the vertical blank in its present.
     bool vsync = false;
+    // The window may have lost its picture (exposed, resized, a reset device): draw even an
+    // unchanged frame.
+    bool redraw = true;
     FramePacer pacer;
 
     ~Platform() {
@@ -119,7 +132,14 @@ void Engine::FeedReplay() {
             case ReplayEvent::Kind::Down: Input::PointerDown(e.position); break;
             case ReplayEvent::Kind::Move: Input::PointerMove(e.position); break;
             case ReplayEvent::Kind::Up: Input::PointerUp(e.position); break;
-            case ReplayEvent::Kind::Key: Input::KeyDown(e.value); break;
+            case ReplayEvent::Kind::Key:
+                Input::KeyDown(e.value);
+                Input::KeyUp(e.value);
+                break;
+            case ReplayEvent::Kind::KeyDown: Input::KeyDown(e.value); break;
+            case ReplayEvent::Kind::KeyUp: Input::KeyUp(e.value); break;
+            case ReplayEvent::Kind::MouseDown: Input::MouseButtonDown(e.button, e.position); break;
+            case ReplayEvent::Kind::MouseUp: Input::MouseButtonUp(e.button, e.position); break;
             case ReplayEvent::Kind::Text: Input::TypeText(e.value); break;
         }
     }
@@ -139,7 +159,10 @@ void Engine::PollPlatform() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: p->redraw = true; break;
             case SDL_WINDOWEVENT:
+                p->redraw = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     SetDisplaySize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
                 else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
@@ -152,12 +175,14 @@ void Engine::PollPlatform() {
             case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != kTouchMouse && e.button.button == SDL_BUTTON_LEFT)
-                    Input::PointerDown(toCanvas(e.button.x, e.button.y));
+                if (e.button.which != kTouchMouse)
+                    if (int b = MouseButtonIndex(e.button.button); b >= 0)
+                        Input::MouseButtonDown(b, toCanvas(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != kTouchMouse && e.button.button == SDL_BUTTON_LEFT)
-                    Input::PointerUp(toCanvas(e.button.x, e.button.y));
+                if (e.button.which != kTouchMouse)
+                    if (int b = MouseButtonIndex(e.button.button); b >= 0)
+                        Input::MouseButtonUp(b, toCanvas(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != kTouchMouse) Input::PointerMove(toCanvas(e.motion.x, e.motion.y));
@@ -180,6 +205,7 @@ void Engine::PollPlatform() {
                 }
                 break;
             case SDL_KEYDOWN: Input::KeyDown(SDL_GetKeyName(e.key.keysym.sym)); break;
+            case SDL_KEYUP: Input::KeyUp(SDL_GetKeyName(e.key.keysym.sym)); break;
             case SDL_TEXTINPUT: Input::TypeText(e.text.text); break;
             default: break;
         }
@@ -209,9 +235,11 @@ bool Engine::Step() {
 void Engine::Draw() {
     Platform* p = platform_.get();
     if (!p || !p->renderer) return;
-    p->renderer->Draw(world_);
-    SDL_RenderPresent(p->sdlRenderer);
-    std::this_thread::sleep_until(p->pacer.Presented(FramePacer::Clock::now()));
+    // An idle screen makes the same frame again and again; the window keeps showing it.
+    bool drawn = p->renderer->Draw(world_, !p->redraw);
+    p->redraw = false;
+    if (drawn) SDL_RenderPresent(p->sdlRenderer);
+    std::this_thread::sleep_until(p->pacer.Presented(FramePacer::Clock::now(), drawn));
 }
 
 int Engine::Run(std::function<void()> perFrame) {

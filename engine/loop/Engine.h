@@ -27,13 +27,17 @@ struct EngineOptions {
 };
 
 // One line of a replay script: `FRAME down X Y`, `FRAME move X Y`, `FRAME up X Y`,
-// `FRAME key NAME`, `FRAME text STRING` (canvas units; the rest of the line is the string).
+// `FRAME key NAME` (pressed and released in that frame), `FRAME keydown NAME` and
+// `FRAME keyup NAME` (held in between), `FRAME mousedown B X Y` and `FRAME mouseup B X Y` (B: 1
+// the right button, 2 the middle one), `FRAME text STRING` (canvas units; the rest of the line
+// is the string).
 struct ReplayEvent {
-    enum class Kind { Down, Move, Up, Key, Text };
+    enum class Kind { Down, Move, Up, Key, Text, KeyDown, KeyUp, MouseDown, MouseUp };
     uint64_t frame = 0;
     Kind kind = Kind::Down;
     Vec2 position;
     std::string value;
+    int button = 0;
 };
 // '#' starts a comment line; blank lines are skipped; a bad line is logged (with its number)
 // and skipped. The events keep file order (a stable sort by frame).

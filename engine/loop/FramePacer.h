@@ -17,14 +17,15 @@ public:
     void SetVsyncPaces(bool on) { vsyncPaces_ = on; }
     bool vsyncPaces() const { return vsyncPaces_; }
 
-    // After a present at `now`: the time to sleep until (`now` itself when there is no wait).
-    Clock::time_point Presented(Clock::time_point now) {
+    // After a frame ends at `now`, presented or (an unchanged picture) not: the time to sleep
+    // until (`now` itself when there is no wait).
+    Clock::time_point Presented(Clock::time_point now, bool presented = true) {
         Clock::duration elapsed = now - last_;
         // The first frame, or one after a long stall (a dragged window): no catching up.
         if (last_ == Clock::time_point{} || elapsed > 4 * kFrame) return last_ = now;
         // A present that came back within half a frame did not wait (a hidden window, a driver
-        // that ignores the request): then sleeping paces.
-        if (vsyncPaces_ && elapsed >= kFrame / 2) return last_ = now;
+        // that ignores the request): then sleeping paces, as it does for a frame not presented.
+        if (presented && vsyncPaces_ && elapsed >= kFrame / 2) return last_ = now;
         Clock::time_point due = last_ + kFrame;
         // From the due time, not the wake-up, so that late wake-ups do not add up.
         return last_ = now < due ? due : now;

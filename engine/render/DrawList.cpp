@@ -1,6 +1,8 @@
 #include "render/DrawList.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "core/Object.h"
 #include "core/World.h"
@@ -35,12 +37,45 @@ Rect Intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-bool Live(const Component* c) { return c->enabled() && c->Token()->alive; }
+// Enabled and not destroyed (without copying the life token); the visit only reaches objects
+// active in the hierarchy.
+bool Live(const Component* c) { return c->isActiveAndEnabled(); }
 
-bool ClipsChildren(Object* o) {
-    auto* scroll = o->GetComponent<ScrollRect>();
-    auto* mask = o->GetComponent<RectMask2D>();
-    return (scroll && Live(scroll)) || (mask && Live(mask));
+// What a component type means to drawing, worked out once per type: a frame meets a thousand
+// components, and a chain of failed dynamic casts for each was most of the list's cost.
+enum Role : uint8_t {
+    kCanvas = 1,
+    kGroup = 2,
+    kClips = 4,
+    kImage = 8,
+    kText = 16,
+    kArea = 32,
+    kSprite = 64,
+    kCustom = 128,
+};
+
+uint8_t RoleOf(const Component* c) {
+    // Keyed by the type's info object: hashing a type_index hashes the type's name.
+    static std::unordered_map<const std::type_info*, uint8_t> roles;
+    const std::type_info* type = &typeid(*c);
+    if (auto it = roles.find(type); it != roles.end()) return it->second;
+    uint8_t r = 0;
+    if (dynamic_cast<const Canvas*>(c)) r |= kCanvas;
+    if (dynamic_cast<const CanvasGroup*>(c)) r |= kGroup;
+    if (dynamic_cast<const ScrollRect*>(c) || dynamic_cast<const RectMask2D*>(c)) r |= kClips;
+    // One kind of item each, in this order of precedence.
+    if (dynamic_cast<const Image*>(c))
+        r |= kImage;
+    else if (dynamic_cast<const Text*>(c))
+        r |= kText;
+    else if (dynamic_cast<const Graphic*>(c))
+        r |= kArea;
+    else if (dynamic_cast<const SpriteRenderer*>(c))
+        r |= kSprite;
+    else if (dynamic_cast<const Drawable*>(c))
+        r |= kCustom;
+    roles.emplace(type, r);
+    return r;
 }
 
 class Builder {
@@ -50,10 +85,17 @@ public:
     void Visit(Object* o, Context ctx) {
         if (!o->activeSelf() || o->IsDestroyPending()) return;
         uint64_t seq = ++sequence_;
-        Apply(o, ctx, seq);
+        uint8_t all = 0;
         for (auto& c : o->components())
-            if (Live(c.get())) Collect(o, c.get(), ctx, seq);
-        if (ClipsChildren(o)) {
+            if (Live(c.get())) all |= RoleOf(c.get());
+        if (all & (kCanvas | kGroup))
+            for (auto& c : o->components())
+                if (Live(c.get())) Apply(c.get(), RoleOf(c.get()), ctx, seq);
+        if (ctx.alpha <= 0) ctx.raycastable = false;
+        if (all & (kImage | kText | kArea | kSprite | kCustom))
+            for (auto& c : o->components())
+                if (Live(c.get())) Collect(o, c.get(), RoleOf(c.get()), ctx, seq);
+        if (all & kClips) {
             Rect box = o->WorldRect();
             ctx.clip = ctx.clipped ? Intersect(ctx.clip, box) : box;
             ctx.clipped = true;
@@ -64,42 +106,42 @@ public:
     }
 
 private:
-    void Apply(Object* o, Context& ctx, uint64_t seq) {
-        for (auto& c : o->components()) {
-            if (!Live(c.get())) continue;
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
-                if (!ctx.inCanvas || canvas->overrideSorting) {
-                    ctx.layer = SortingLayers::Index(canvas->sortingLayer);
-                    ctx.order = canvas->sortingOrder;
-                    ctx.group = seq;
-                }
-                ctx.inCanvas = true;
-            } else if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
-                ctx.alpha *= std::clamp(g->alpha, 0.f, 1.f);
-                if (!g->blocksRaycasts) ctx.raycastable = false;
+    static void Apply(Component* c, uint8_t role, Context& ctx, uint64_t seq) {
+        if (role & kCanvas) {
+            auto* canvas = static_cast<Canvas*>(c);
+            if (!ctx.inCanvas || canvas->overrideSorting) {
+                ctx.layer = SortingLayers::Index(canvas->sortingLayer);
+                ctx.order = canvas->sortingOrder;
+                ctx.group = seq;
             }
+            ctx.inCanvas = true;
+        } else if (role & kGroup) {
+            auto* g = static_cast<CanvasGroup*>(c);
+            ctx.alpha *= std::clamp(g->alpha, 0.f, 1.f);
+            if (!g->blocksRaycasts) ctx.raycastable = false;
         }
-        if (ctx.alpha <= 0) ctx.raycastable = false;
     }
 
-    void Collect(Object* o, Component* c, const Context& ctx, uint64_t seq) {
+    void Collect(Object* o, Component* c, uint8_t role, const Context& ctx, uint64_t seq) {
         DrawItem item{DrawItem::Kind::Image, c,           o,       ctx.layer, ctx.order, ctx.group, seq, ctx.alpha,
                       ctx.raycastable,       ctx.clipped, ctx.clip};
-        if (dynamic_cast<Image*>(c)) {
+        if (role & kImage) {
             items.push_back(item);
-        } else if (dynamic_cast<Text*>(c)) {
+        } else if (role & kText) {
             item.kind = DrawItem::Kind::Text;
             items.push_back(item);
-        } else if (dynamic_cast<Graphic*>(c)) {
+        } else if (role & kArea) {
             item.kind = DrawItem::Kind::Area;
             items.push_back(item);
-        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+        } else if (role & kSprite) {
+            auto* sr = static_cast<SpriteRenderer*>(c);
             item.kind = DrawItem::Kind::Sprite;
             item.layer = SortingLayers::Index(sr->sortingLayer);
             item.order = sr->sortingOrder;
             item.group = seq;
             items.push_back(item);
-        } else if (auto* d = dynamic_cast<Drawable*>(c)) {
+        } else if (role & kCustom) {
+            auto* d = dynamic_cast<Drawable*>(c);
             item.kind = DrawItem::Kind::Custom;
             if (auto key = d->DrawSorting()) {
                 item.layer = SortingLayers::Index(key->layer);

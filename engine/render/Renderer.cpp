@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "core/Log.h"
 #include "core/Object.h"
@@ -27,13 +30,26 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f
 
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
+// GetComponent<Button>, with the cast answered once per component type: every image asks.
+const Button* ButtonOf(const Object& o) {
+    static std::unordered_map<const std::type_info*, bool> isButton;
+    for (const auto& c : o.components()) {
+        const std::type_info* type = &typeid(*c);
+        auto it = isButton.find(type);
+        if (it == isButton.end()) it = isButton.emplace(type, dynamic_cast<const Button*>(c.get()) != nullptr).first;
+        if (it->second && !c->Token()->alive) continue;
+        if (it->second) return static_cast<const Button*>(c.get());
+    }
+    return nullptr;
+}
+
 class Context final : public DrawContext {
 public:
     Context(Renderer& r, float alpha) : r_(r), alpha_(alpha) {}
     void DrawSprite(const Sprite* sprite, Vec2 centre, Vec2 size, float rotation, Color color, bool flipX) override {
         SDL_Texture* tex = nullptr;
         Rect uv{0, 0, 1, 1};
-        if (sprite && !r_.SpriteTexture(*sprite, tex, uv)) return;
+        if (sprite && !r_.SpriteTexture(*sprite, size, tex, uv)) return;
         r_.Quad(tex, {-size.x / 2, -size.y / 2, size.x, size.y}, uv, WithAlpha(color, alpha_), {centre, rotation},
                 flipX);
     }
@@ -56,16 +72,59 @@ Rect FitAspect(Rect r, Vec2 spriteSize) {
     return {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
 }
 
+// Pictures of this many pixels or more (1 MB decoded) upload at half their width and height
+// when first drawn at half their pixels or less: the 540 x 960 window shows the canvas's
+// 1080 x 1920 pictures at half.
+constexpr int kReduceFromPixels = 512 * 512;
+// A halved upload goes back to full size only when drawn past this, so a panel that pops in
+// from nothing and overshoots a little is not decoded again on the way.
+constexpr float kRestoreAbove = 0.75f;
+
+bool Reducible(const Texture& t) {
+    return t.width() * t.height() >= kReduceFromPixels && t.width() % 2 == 0 && t.height() % 2 == 0;
+}
+
+// Each pixel the plain average of an f x f block, channel by channel as the linear filter mixes
+// them: at exactly half scale the window shows what sampling the full picture showed, to within
+// a level of rounding; smaller, it is smoother.
+SDL_Surface* Reduced(SDL_Surface* src, int f) {
+    int w = src->w / f, h = src->h / f;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const int n = f * f;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            Uint32 sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < f; ++dy) {
+                auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                           (y * f + dy) * src->pitch) +
+                           x * f;
+                for (int dx = 0; dx < f; ++dx)
+                    for (int k = 0; k < 4; ++k) sum[k] += (in[dx] >> (8 * k)) & 0xffu;
+            }
+            Uint32 p = 0;
+            for (int k = 0; k < 4; ++k) p |= ((sum[k] + n / 2) / n) << (8 * k);
+            row[x] = p;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    merge_ = SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    releases_ = ResourceReleaseCount();
 }
 
 Renderer::~Renderer() {
     for (auto& [key, c] : textures_)
         if (c.texture) SDL_DestroyTexture(c.texture);
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
 }
 
 // Whole output pixels: the software rasterizer leaves hairline gaps between triangles that meet
@@ -74,29 +133,66 @@ SDL_FPoint Renderer::ToScreen(Vec2 canvas) const {
     return {std::round(canvas_.x + canvas.x * scale_), std::round(canvas_.y + canvas.y * scale_)};
 }
 
-SDL_Texture* Renderer::TextureOf(const std::shared_ptr<Texture>& texture) {
+SDL_Texture* Renderer::TextureOf(const std::shared_ptr<Texture>& texture, float scale) {
     if (!texture) return nullptr;
     auto it = textures_.find(texture.get());
-    // The same address may belong to a newer texture once the old one is gone.
-    if (it != textures_.end() && it->second.owner.lock() == texture) return it->second.texture;
-    if (it != textures_.end()) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    // An entry whose owner lives is this texture's: two live textures never share an address.
+    if (it != textures_.end() && !it->second.owner.expired()) {
+        Cached& c = it->second;
+        c.drawnIn = releases_;
+        if (!c.texture || c.reduction == 1 || scale <= kRestoreAbove) return c.texture;
+        // Now drawn well past its halved pixels: again, at full size.
+        retired_.push_back(c.texture);
+        textures_.erase(it);
+        scale = 1;
+    } else if (it != textures_.end()) {
+        // The same address may belong to a newer texture once the old one is gone.
+        if (it->second.texture) retired_.push_back(it->second.texture);
         textures_.erase(it);
     }
     SDL_Surface* pixels = texture->Pixels();
-    SDL_Texture* tex = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
-    if (pixels && !tex) Log::Error(std::string("cannot upload a texture: ") + SDL_GetError());
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    textures_[texture.get()] = {texture, tex};
+    int want = Reducible(*texture) && scale > 0 && scale <= 0.5f * 1.001f ? 2 : 1;
+    SDL_Surface* reduced = pixels && want > 1 ? Reduced(pixels, want) : nullptr;
+    SDL_Surface* upload = reduced ? reduced : pixels;
+    SDL_Texture* tex = upload ? SDL_CreateTextureFromSurface(renderer_, upload) : nullptr;
+    if (upload && !tex) Log::Error(std::string("cannot upload a texture: ") + SDL_GetError());
+    size_t bytes = 0;
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        ++textureEvents_;
+        bytes = static_cast<size_t>(upload->w) * static_cast<size_t>(upload->h) * 4;
+    }
+    if (reduced) SDL_FreeSurface(reduced);
+    // The renderer keeps its own copy; another renderer (a screenshot) decodes again.
+    texture->ReleasePixels();
+    textures_[texture.get()] = {texture, tex, releases_, reduced ? want : 1, bytes};
     return tex;
 }
 
-bool Renderer::SpriteTexture(const Sprite& sprite, SDL_Texture*& texture, Rect& uv) {
-    texture = TextureOf(sprite.texture);
+bool Renderer::SpriteTexture(const Sprite& sprite, Vec2 size, SDL_Texture*& texture, Rect& uv) {
+    float scale = 0;
+    if (sprite.rect.w > 0 && sprite.rect.h > 0)
+        scale = std::max(std::fabs(size.x) / sprite.rect.w, std::fabs(size.y) / sprite.rect.h) * scale_;
+    texture = TextureOf(sprite.texture, scale);
     if (!texture) return false;
     float tw = static_cast<float>(sprite.texture->width()), th = static_cast<float>(sprite.texture->height());
     uv = {sprite.rect.x / tw, sprite.rect.y / th, sprite.rect.w / tw, sprite.rect.h / th};
     return true;
+}
+
+Renderer::Stats Renderer::stats() const {
+    Stats s;
+    for (const auto& [key, c] : textures_)
+        if (c.texture) {
+            ++s.textures;
+            s.textureBytes += c.bytes;
+        }
+    s.textBlocks = text_.cachedBlocks();
+    s.textBytes = text_.cachedBytes();
+    s.textureBytes += s.textBytes;
+    s.framesDrawn = framesDrawn_;
+    s.framesKept = framesKept_;
+    return s;
 }
 
 void Renderer::Quad(SDL_Texture* texture, Rect local, Rect uv, Color color, const Placement& at, bool flipX) {
@@ -117,7 +213,66 @@ void Renderer::Quad(SDL_Texture* texture, Rect local, Rect uv, Color color, cons
         v[i] = {ToScreen(world), col, tex[i]};
     }
     static const int kIndices[6] = {0, 1, 2, 2, 3, 0};
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    Emit(texture, v, 4, kIndices, 6);
+}
+
+void Renderer::Emit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                    int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    auto& batches = frame_.batches;
+    bool join = merge_ && !batches.empty() && batches.back().texture == texture &&
+                std::memcmp(&batches.back().clip, &clip_, sizeof clip_) == 0;
+    if (!join) {
+        batches.push_back(
+            {texture, clip_, static_cast<int>(frame_.vertices.size()), 0, static_cast<int>(frame_.indices.size()), 0});
+    }
+    Batch& b = batches.back();
+    for (int i = 0; i < indexCount; ++i) frame_.indices.push_back(indices[i] + b.vertexCount);
+    frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + vertexCount);
+    b.vertexCount += vertexCount;
+    b.indexCount += indexCount;
+}
+
+bool Renderer::Frame::SameAs(const Frame& o) const {
+    return width == o.width && height == o.height && textureEvents == o.textureEvents && batches == o.batches &&
+           vertices.size() == o.vertices.size() && indices.size() == o.indices.size() &&
+           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(indices.data(), o.indices.data(), indices.size() * sizeof(int)) == 0;
+}
+
+void Renderer::Frame::Clear() {
+    batches.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+void Renderer::Submit() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect* clip = nullptr;
+    for (const Batch& b : frame_.batches) {
+        const SDL_Rect* want = b.clip.w < 0 ? nullptr : &b.clip;
+        if (!clip || !want || std::memcmp(clip, want, sizeof *want) != 0) SDL_RenderSetClipRect(renderer_, want);
+        clip = want;
+        SDL_RenderGeometry(renderer_, b.texture, frame_.vertices.data() + b.firstVertex, b.vertexCount,
+                           frame_.indices.data() + b.firstIndex, b.indexCount);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::ReleaseTextures() {
+    // After a screen change, the pictures not drawn since the one before go too (a cover
+    // picture shown once); drawing one again uploads it again.
+    uint64_t releases = ResourceReleaseCount();
+    bool screenChanged = releases != releases_;
+    std::erase_if(textures_, [&](auto& entry) {
+        const Cached& c = entry.second;
+        if (!c.owner.expired() && !(screenChanged && c.drawnIn + 1 < releases)) return false;
+        if (c.texture) SDL_DestroyTexture(c.texture);
+        return true;
+    });
+    releases_ = releases;
 }
 
 void Renderer::SetClip(const DrawItem& item) {
@@ -132,10 +287,10 @@ void Renderer::SetClip(const DrawItem& item) {
     SDL_Rect px{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
                 static_cast<int>(std::ceil(r.x + r.w) - std::floor(r.x)),
                 static_cast<int>(std::ceil(r.y + r.h) - std::floor(r.y))};
-    SDL_RenderSetClipRect(renderer_, &px);
+    clip_ = px;
 }
 
-void Renderer::Draw(World& world) {
+bool Renderer::Draw(World& world, bool reuse) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     Vec2 display = DisplaySize();
@@ -145,64 +300,93 @@ void Renderer::Draw(World& world) {
     canvas_ = {screen.x * kx, screen.y * ky, screen.w * kx, screen.h * ky};
     scale_ = canvas_.w / kCanvasWidth;
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (canvas_.w <= 0 || canvas_.h <= 0) return;
-    Color bg = Color::Black();
-    if (Camera* cam = Camera::Main()) bg = cam->backgroundColor;
-    Quad(nullptr, {0, 0, kCanvasWidth, kCanvasHeight}, {0, 0, 1, 1}, {bg.r, bg.g, bg.b, 1}, {{0, 0}, 0});
+    frame_.Clear();
+    frame_.width = ow;
+    frame_.height = oh;
+    clip_ = {0, 0, -1, -1};
+    bool canvas = canvas_.w > 0 && canvas_.h > 0;
+    if (canvas) {
+        Color bg = Color::Black();
+        if (Camera* cam = Camera::Main()) bg = cam->backgroundColor;
+        Quad(nullptr, {0, 0, kCanvasWidth, kCanvasHeight}, {0, 0, 1, 1}, {bg.r, bg.g, bg.b, 1}, {{0, 0}, 0});
 
-    for (const DrawItem& item : BuildDrawList(world)) {
-        if (item.alpha <= 0) continue;
-        SetClip(item);
-        switch (item.kind) {
-            case DrawItem::Kind::Image: DrawImage(item, *static_cast<const Image*>(item.component)); break;
-            case DrawItem::Kind::Text: DrawText(item, *static_cast<const Text*>(item.component)); break;
-            case DrawItem::Kind::Sprite:
-                DrawSpriteRenderer(item, *static_cast<const SpriteRenderer*>(item.component));
-                break;
-            case DrawItem::Kind::Custom:
-                if (auto* d = dynamic_cast<const Drawable*>(item.component)) {
-                    Context ctx(*this, item.alpha);
-                    d->Draw(ctx);
-                }
-                break;
-            case DrawItem::Kind::Area: break;
+        for (const DrawItem& item : BuildDrawList(world)) {
+            if (item.alpha <= 0) continue;
+            SetClip(item);
+            switch (item.kind) {
+                case DrawItem::Kind::Image: DrawImage(item, *static_cast<const Image*>(item.component)); break;
+                case DrawItem::Kind::Text: DrawText(item, *static_cast<const Text*>(item.component)); break;
+                case DrawItem::Kind::Sprite:
+                    DrawSpriteRenderer(item, *static_cast<const SpriteRenderer*>(item.component));
+                    break;
+                case DrawItem::Kind::Custom:
+                    if (auto* d = dynamic_cast<const Drawable*>(item.component)) {
+                        Context ctx(*this, item.alpha);
+                        d->Draw(ctx);
+                    }
+                    break;
+                case DrawItem::Kind::Area: break;
+            }
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    text_.EndFrame();
-    // Textures of sprites nobody holds any more.
-    std::erase_if(textures_, [](auto& entry) {
-        if (!entry.second.owner.expired()) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
+    // Only textures made this frame can sit at the address of one destroyed since.
+    frame_.textureEvents = textureEvents_ + text_.textureEvents();
+    bool same = reuse && shownValid_ && frame_.SameAs(shown_);
+    if (!same) {
+        Submit();
+        std::swap(frame_, shown_);
+        shownValid_ = true;
+        ++framesDrawn_;
+    } else {
+        ++framesKept_;
+    }
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+    retired_.clear();
+    if (canvas) {
+        text_.EndFrame();
+        ReleaseTextures();
+    }
+    return !same;
 }
 
 void Renderer::DrawImage(const DrawItem& item, const Image& image) {
     const Object& o = *item.object;
-    Rect r = image.DrawRect();
+    // An image draws in its object's rect (Graphic::DrawRect), worked out once here.
+    Rect world = o.WorldRect();
+    Rect r = world;
     if (image.preserveAspect && image.sprite) r = FitAspect(r, image.sprite->size);
     Color color = WithAlpha(image.color, item.alpha);
-    if (auto* b = o.GetComponent<Button>(); b && b->pressed() && b->IsInteractable())
+    if (auto* b = ButtonOf(o); b && b->pressed() && b->IsInteractable())
         color = {color.r * kPressedTint, color.g * kPressedTint, color.b * kPressedTint, color.a};
-    Rect world = o.WorldRect();
     Placement at{{world.x + world.w / 2, world.y + world.h / 2}, o.WorldRotation()};
     Rect local{r.x - at.centre.x, r.y - at.centre.y, r.w, r.h};
     SDL_Texture* tex = nullptr;
     Rect uv{0, 0, 1, 1};
-    if (image.sprite && !SpriteTexture(*image.sprite, tex, uv)) return;
-    if (image.sliced && image.sprite && !image.sprite->border.IsZero()) {
-        Vec2 s = o.WorldScale();
-        DrawSliced(tex, local, uv, color, at, *image.sprite, {std::fabs(s.x), std::fabs(s.y)});
+    Vec2 scale = o.WorldScale();
+    bool sliced = image.sliced && image.sprite && !image.sprite->border.IsZero();
+    if (image.sprite) {
+        Vec2 drawn{r.w, r.h};
+        if (sliced) {
+            // Corners keep the world scale; the middle may stretch further.
+            const Sprite& sp = *image.sprite;
+            const SpriteBorder& b = sp.border;
+            auto stretch = [](float box, float k, float pixels, float border) {
+                float inner = pixels - border;
+                return std::max(std::fabs(k), inner > 0 ? (box - border * std::fabs(k)) / inner : 0.f);
+            };
+            drawn = {sp.rect.w * stretch(r.w, scale.x, sp.rect.w, b.left + b.right),
+                     sp.rect.h * stretch(r.h, scale.y, sp.rect.h, b.top + b.bottom)};
+        }
+        if (!SpriteTexture(*image.sprite, drawn, tex, uv)) return;
+    }
+    if (sliced) {
+        DrawSliced(tex, local, uv, color, at, *image.sprite, {std::fabs(scale.x), std::fabs(scale.y)});
         return;
     }
     float f = std::clamp(image.fillAmount, 0.f, 1.f);
     if (f <= 0) return;
     // A negative x scale mirrors the picture, as it mirrors the layout.
-    if (o.WorldScale().x < 0) {
+    if (scale.x < 0) {
         uv.x += uv.w;
         uv.w = -uv.w;
     }
@@ -268,8 +452,7 @@ void Renderer::DrawRadial(SDL_Texture* tex, Rect local, Rect uv, Color color, co
         indices_.push_back(i);
         indices_.push_back(i + 1);
     }
-    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    Emit(tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
 }
 
 void Renderer::DrawSliced(SDL_Texture* tex, Rect local, Rect uv, Color color, const Placement& at, const Sprite& sprite,
@@ -309,8 +492,7 @@ void Renderer::DrawSliced(SDL_Texture* tex, Rect local, Rect uv, Color color, co
             int i = row * 4 + column;
             for (int k : {i, i + 1, i + 5, i + 5, i + 4, i}) indices_.push_back(k);
         }
-    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    Emit(tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
 }
 
 void Renderer::DrawText(const DrawItem& item, const Text& text) {
@@ -336,9 +518,9 @@ void Renderer::DrawSpriteRenderer(const DrawItem& item, const SpriteRenderer& sr
     if (!sr.sprite) return;
     SDL_Texture* tex = nullptr;
     Rect uv;
-    if (!SpriteTexture(*sr.sprite, tex, uv)) return;
     const Object& o = *item.object;
     Rect r = sr.DrawRect();
+    if (!SpriteTexture(*sr.sprite, {r.w, r.h}, tex, uv)) return;
     Placement at{{r.x + r.w / 2, r.y + r.h / 2}, o.WorldRotation()};
     bool mirrored = sr.flipX != (o.WorldScale().x < 0);
     Quad(tex, {-r.w / 2, -r.h / 2, r.w, r.h}, uv, WithAlpha(sr.color, item.alpha), at, mirrored);

@@ -22,6 +22,15 @@ std::map<std::string, SpritePtr>& Cache() {
     return c;
 }
 
+// Pictures by file, so two paths of one file (or a reload while cut sprites still hold the old
+// texture) share one texture.
+std::map<std::string, std::weak_ptr<Texture>>& TexturesByFile() {
+    static std::map<std::string, std::weak_ptr<Texture>> t;
+    return t;
+}
+
+uint64_t gReleases = 0;
+
 constexpr std::array<std::string_view, 3> kPictureExtensions{".png", ".jpg", ""};
 
 uint32_t BigEndian32(const unsigned char* p) {
@@ -49,8 +58,12 @@ std::shared_ptr<Texture> Texture::Solid(Color color, int width, int height) {
     return t;
 }
 
-Texture::~Texture() {
+Texture::~Texture() { ReleasePixels(); }
+
+void Texture::ReleasePixels() {
     if (surface_) SDL_FreeSurface(surface_);
+    if (owner_) SDL_FreeSurface(owner_);
+    surface_ = owner_ = nullptr;
 }
 
 SDL_Surface* Texture::Pixels() {
@@ -70,10 +83,29 @@ SDL_Surface* Texture::Pixels() {
         Log::Error("cannot decode picture " + file_.string() + ": " + IMG_GetError());
         return nullptr;
     }
-    surface_ = raw->format->format == SDL_PIXELFORMAT_ARGB8888
-                   ? raw
-                   : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (surface_ != raw) SDL_FreeSurface(raw);
+    ++decodes_;
+    if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        surface_ = raw;
+    } else if (raw->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(raw)) {
+        // Most pictures decode as RGBA: red and blue swap in place, so a large picture is never
+        // held twice while it loads.
+        for (int y = 0; y < raw->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(raw->pixels) + y * raw->pitch);
+            for (int x = 0; x < raw->w; ++x) {
+                Uint32 p = row[x];
+                row[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            }
+        }
+        surface_ =
+            SDL_CreateRGBSurfaceWithFormatFrom(raw->pixels, raw->w, raw->h, 32, raw->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_)
+            owner_ = raw;
+        else
+            SDL_FreeSurface(raw);
+    } else {
+        surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+    }
     if (!surface_) {
         failed_ = true;
         Log::Error("cannot convert picture " + file_.string() + ": " + SDL_GetError());
@@ -115,14 +147,21 @@ SpritePtr LoadSprite(const std::string& resourcePath) {
         Log::Error("no sprite \"" + resourcePath + "\"");
         return cache[resourcePath] = nullptr;
     }
-    if (!ProbeImageSize(*file, w, h)) {
+    std::weak_ptr<Texture>& shared = TexturesByFile()[file->lexically_normal().string()];
+    std::shared_ptr<Texture> texture = shared.lock();
+    if (texture) {
+        w = texture->width();
+        h = texture->height();
+    } else if (!ProbeImageSize(*file, w, h)) {
         Log::Error("not a picture: " + file->string());
         return cache[resourcePath] = nullptr;
+    } else {
+        shared = texture = Texture::FromFile(*file, w, h);
     }
     auto s = std::make_shared<Sprite>();
     auto slash = resourcePath.rfind('/');
     s->name = slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
-    s->texture = Texture::FromFile(*file, w, h);
+    s->texture = std::move(texture);
     s->rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
     s->size = {static_cast<float>(w), static_cast<float>(h)};
     cache[resourcePath] = s;
@@ -160,7 +199,11 @@ SpritePtr MakeSolidSprite(Color color, int w, int h) {
 
 void ReleaseUnusedResources() {
     std::erase_if(Cache(), [](auto& entry) { return entry.second.use_count() <= 1; });
+    std::erase_if(TexturesByFile(), [](auto& entry) { return entry.second.expired(); });
+    ++gReleases;
 }
+
+uint64_t ResourceReleaseCount() { return gReleases; }
 
 size_t CachedSpriteCount() { return Cache().size(); }
 

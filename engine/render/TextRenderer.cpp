@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <map>
-#include <tuple>
 
 #include "core/Log.h"
 #include "core/Object.h"
@@ -23,7 +21,9 @@ constexpr uint64_t kEvictAfterFrames = 120;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
-// Fonts are shared by every renderer: opened once per (pixel size, bold, outline).
+// Fonts are shared by every renderer: one face per (bold, outlined), sized on use. A face of
+// the CJK font holds nearly 3 MB, so one per pixel size added up to tens of megabytes; a block's
+// glyphs all come at one size, so switching sizes between blocks costs little.
 class Fonts {
 public:
     static Fonts& Get() {
@@ -31,16 +31,23 @@ public:
         return f;
     }
     TTF_Font* Font(int size, bool bold, int outline) {
-        auto key = std::make_tuple(size, bold, outline);
-        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        TTF_Font* f = Open(size, bold);
-        if (f && outline > 0) TTF_SetFontOutline(f, outline);
-        fonts_[key] = f;
-        return f;
+        Face& face = faces_[bold ? 1 : 0][outline > 0 ? 1 : 0];
+        if (!face.font) {
+            face.font = Open(size, bold);
+            if (!face.font) return nullptr;
+            face.size = size;
+        }
+        if (face.size != size && TTF_SetFontSize(face.font, size) == 0) face.size = size;
+        if (face.outline != outline) {
+            TTF_SetFontOutline(face.font, outline);
+            face.outline = outline;
+        }
+        return face.font;
     }
     ~Fonts() {
-        for (auto& [key, f] : fonts_)
-            if (f) TTF_CloseFont(f);
+        for (auto& row : faces_)
+            for (Face& f : row)
+                if (f.font) TTF_CloseFont(f.font);
     }
 
 private:
@@ -75,7 +82,11 @@ private:
         return f;
     }
 
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0, outline = 0;
+    };
+    Face faces_[2][2];
     bool failed_ = false;
 };
 
@@ -122,14 +133,20 @@ SDL_Surface* RenderRun(TTF_Font* font, const std::string& s, Color c) {
     return out;
 }
 
-std::string KeyOf(const Text& t, int size, int wrap, int outline) {
-    auto col = [](Color c) {
-        return std::to_string(Channel(c.r)) + "," + std::to_string(Channel(c.g)) + "," + std::to_string(Channel(c.b));
+uint32_t Packed(Color c) {
+    return (uint32_t{Channel(c.r)} << 24) | (uint32_t{Channel(c.g)} << 16) | (uint32_t{Channel(c.b)} << 8) |
+           Channel(c.a);
+}
+
+// The text's own alpha is the caller's; the outline's is baked in.
+std::string KeyOf(const TextRenderer::Look& l) {
+    auto col = [](uint32_t c) {
+        return std::to_string(c >> 24) + "," + std::to_string((c >> 16) & 0xff) + "," + std::to_string((c >> 8) & 0xff);
     };
-    return std::to_string(size) + "|" + std::to_string(wrap) + "|" + std::to_string(outline) + "|" + col(t.color) +
-           "|" + col(t.outlineColor) + std::to_string(Channel(t.outlineColor.a)) + "|" +
-           std::to_string(static_cast<int>(t.align)) + std::to_string(t.bold) + std::to_string(t.richText) + "|" +
-           std::to_string(std::lround(t.lineSpacing * 100)) + "|" + t.text;
+    return std::to_string(l.size) + "|" + std::to_string(l.wrap) + "|" + std::to_string(l.outline) + "|" +
+           col(l.color) + "|" + col(l.outlineColor) + std::to_string(l.outlineColor & 0xff) + "|" +
+           std::to_string(l.align) + std::to_string(l.bold) + std::to_string(l.richText) + "|" +
+           std::to_string(l.lineSpacing) + "|" + l.text;
 }
 
 }  // namespace
@@ -141,17 +158,43 @@ TextRenderer::~TextRenderer() {
 
 const TextRenderer::Block* TextRenderer::Render(const Text& t, float pixelsPerUnit) {
     if (t.text.empty() || t.fontSize <= 0 || pixelsPerUnit <= 0) return nullptr;
-    int size = std::max(1, static_cast<int>(std::lround(t.fontSize * pixelsPerUnit)));
-    int wrap = static_cast<int>(std::lround(t.gameObject().transform.size.x * pixelsPerUnit));
-    int outline = t.outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(t.outlineWidth * pixelsPerUnit))) : 0;
-    std::string key = KeyOf(t, size, wrap, outline);
-    if (auto it = cache_.find(key); it != cache_.end()) {
+    Owner& owner = owners_[&t];
+    owner.lastUsed = frame_;
+    Look look;
+    look.size = std::max(1, static_cast<int>(std::lround(t.fontSize * pixelsPerUnit)));
+    look.wrap = static_cast<int>(std::lround(t.gameObject().transform.size.x * pixelsPerUnit));
+    look.outline =
+        t.outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(t.outlineWidth * pixelsPerUnit))) : 0;
+    look.color = Packed(t.color) | 0xff;
+    look.outlineColor = Packed(t.outlineColor);
+    look.align = static_cast<int>(t.align);
+    look.bold = t.bold;
+    look.richText = t.richText;
+    look.lineSpacing = std::lround(t.lineSpacing * 100);
+    // The string last: most frames it is the only field left to compare, and it compares equal.
+    bool same = owner.look.size == look.size && owner.look.wrap == look.wrap && owner.look.outline == look.outline &&
+                owner.look.color == look.color && owner.look.outlineColor == look.outlineColor &&
+                owner.look.align == look.align && owner.look.bold == look.bold &&
+                owner.look.richText == look.richText && owner.look.lineSpacing == look.lineSpacing &&
+                owner.look.text == t.text;
+    if (!same) {
+        look.text = t.text;
+        if (auto old = cache_.find(owner.key); old != cache_.end()) old->second.replaced = true;
+        owner.look = std::move(look);
+        owner.key = KeyOf(owner.look);
+    }
+    if (auto it = cache_.find(owner.key); it != cache_.end()) {
         it->second.lastUsed = frame_;
+        it->second.replaced = false;
         return it->second.block.texture ? &it->second.block : nullptr;
     }
-    Entry& entry = cache_[key];
+    Entry& entry = cache_[owner.key];
     entry.lastUsed = frame_;
+    return Make(t, owner.look, entry);
+}
 
+const TextRenderer::Block* TextRenderer::Make(const Text& t, const Look& look, Entry& entry) {
+    int size = look.size, wrap = look.wrap, outline = look.outline;
     Fonts& fonts = Fonts::Get();
     TTF_Font* regular = fonts.Font(size, t.bold, 0);
     if (!regular) return nullptr;
@@ -202,6 +245,7 @@ const TextRenderer::Block* TextRenderer::Render(const Text& t, float pixelsPerUn
     entry.block.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
     SDL_FreeSurface(canvas);
     if (!entry.block.texture) return nullptr;
+    ++textureEvents_;
     SDL_SetTextureBlendMode(entry.block.texture, SDL_BLENDMODE_BLEND);
     entry.block.width = w;
     entry.block.height = h;
@@ -209,16 +253,25 @@ const TextRenderer::Block* TextRenderer::Render(const Text& t, float pixelsPerUn
     return &entry.block;
 }
 
+size_t TextRenderer::cachedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, e] : cache_)
+        if (e.block.texture) bytes += static_cast<size_t>(e.block.width) * static_cast<size_t>(e.block.height) * 4;
+    return bytes;
+}
+
 void TextRenderer::EndFrame() {
-    ++frame_;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+        const Entry& e = it->second;
+        if ((e.replaced && e.lastUsed != frame_) || frame_ - e.lastUsed > kEvictAfterFrames) {
             if (it->second.block.texture) SDL_DestroyTexture(it->second.block.texture);
             it = cache_.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(owners_, [this](const auto& o) { return frame_ - o.second.lastUsed > kEvictAfterFrames; });
+    ++frame_;
 }
 
 }  // namespace eng

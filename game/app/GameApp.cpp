@@ -25,6 +25,9 @@
 #include "foundation/ui/PopupText.h"
 #include "home/HomeHub.h"
 #include "home/album/AlbumScene.h"
+#include "home/debug/DebugModal.h"
+#include "home/ranking/RankingScene.h"
+#include "home/stageview/StageViewScene.h"
 #include "loop/Engine.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
@@ -178,9 +181,10 @@ bool GameApp::ParseCommandLine(const std::vector<std::string>& args, GameOptions
         } else if (a == "--scene") {
             if (!value(v)) return false;
             options.scene = SceneNameFromString(v);
-            if (options.scene == SceneName::NONE) {
-                error =
-                    "--scene: unknown screen \"" + v + "\" (TITLE, HOME, PUZZLE, ADV, RANKING, ALBUM, SHOP or LOGIN)";
+            options.developerScene = DeveloperSceneTemplate(v);
+            if (options.scene == SceneName::NONE && options.developerScene.empty()) {
+                error = "--scene: unknown screen \"" + v +
+                        "\" (TITLE, HOME, PUZZLE, ADV, RANKING, ALBUM, SHOP, LOGIN or STAGEVIEW)";
                 return false;
             }
         } else if (a == "--stage") {
@@ -205,7 +209,7 @@ std::string GameApp::Usage() {
            "  --input FILE         replay input: FRAME down|move|up X Y, FRAME key NAME\n"
            "  --dump FILE          write the screen, object tree and player as JSON at the end\n"
            "  --screenshot FILE    write the last frame as a PNG\n"
-           "  --scene NAME         start on one screen (TITLE, HOME, PUZZLE, ADV, ...)\n"
+           "  --scene NAME         start on one screen (TITLE, HOME, PUZZLE, ADV, ..., STAGEVIEW)\n"
            "  --stage N            the stage for --scene\n"
            "  --help               show this text\n";
 }
@@ -218,6 +222,9 @@ void GameApp::RegisterTemplates() {
     RegisterHomeTemplates();
     RegisterADVScene();
     RegisterAlbumScene();
+    RegisterRankingScene();
+    RegisterStageViewScene();
+    RegisterDebugModal();
     RegisterClipBoardTemplate();
     RegisterPopupTextTemplate();
     RegisterConfirmModalTemplate();
@@ -280,6 +287,7 @@ int GameApp::RunEngine(const GameOptions& options) {
         return kExitFailure;
     }
     if (options.scene != SceneName::NONE) manager->startSceneName = options.scene;
+    manager->startTemplate = options.developerScene;
     manager->startStageID = options.stage;
 
     int code = engine.Run([&engine] { QuitSignals::Check(engine); });

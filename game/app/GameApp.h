@@ -23,6 +23,8 @@ struct GameOptions {
     std::string screenshotFile;
     // NONE starts on the title, as the game does.
     SceneName scene = SceneName::NONE;
+    // A developers' screen without a SceneName (--scene STAGEVIEW): its template; wins over scene.
+    std::string developerScene;
     int stage = 0;
     bool help = false;
 };

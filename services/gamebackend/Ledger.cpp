@@ -161,7 +161,7 @@ int64_t Ledger::CounterMaximum(const std::string& ns, const std::string& limit, 
     auto found = master_.counters.find({ns, limit, counter});
     if (found == master_.counters.end())
         Refuse(ErrorKind::NotFound, "counter not found", "counterName", ns + "/" + limit + "/" + counter);
-    return found->second;
+    return found->second.maxValue;
 }
 
 Counter Ledger::GetCounter(const std::string& userId, const std::string& ns, const std::string& limit,
@@ -257,7 +257,12 @@ void Ledger::NoteCounter(const std::string& userId, const std::string& ns, const
         // First seen: what the counter held already was earned before this ledger kept count.
         if (!e.stored) e.reached = before / c->every;
         const int64_t step = after / c->every;
-        if (step > e.reached) {
+        if (step > e.reached && c->IsPurchase()) {
+            // Each purchase earns its own payments, beside what earlier ones left unused.
+            e.grants += step - e.reached;
+            e.reached = step;
+            StoreEarning(userId, *c, e);
+        } else if (step > e.reached) {
             // One earning per count-up however far it went: jumping ahead earns no backlog.
             OpenEarning(userId, *c, e, step);
         } else if (after < before || !e.stored) {
@@ -279,27 +284,36 @@ void Ledger::RollDaily(const std::string& userId) {
 
 namespace {
 
-// One grant to pay for: the conditions that may pay it, and where it is paid now (-1: nowhere).
+// One grant to pay for: the places that may pay it, and where it is paid now (-1: nowhere).
 struct Unit {
     int64_t claimId = 0;
     std::vector<size_t> allowed;
     int at = -1;
 };
 
+// Where grants are paid: an open earning of a condition, or, of a purchase, its payments of one
+// rate.
+struct Place {
+    std::string condition;
+    // Empty for a condition that pays any rate it is named by.
+    std::string rate;
+    int64_t capacity = 0;
+};
+
 // Places unit `u`, moving others along where that frees a place (augmenting paths).
-bool Place(std::vector<Unit>& units, std::vector<int64_t>& load, const std::vector<int64_t>& capacity, size_t u,
-           std::vector<char>& seen) {
+bool Assign(std::vector<Unit>& units, std::vector<int64_t>& load, const std::vector<Place>& places, size_t u,
+            std::vector<char>& seen) {
     for (size_t c : units[u].allowed) {
         if (seen[c]) continue;
         seen[c] = 1;
-        if (load[c] < capacity[c]) {
+        if (load[c] < places[c].capacity) {
             units[u].at = static_cast<int>(c);
             ++load[c];
             return true;
         }
         for (size_t v = 0; v < units.size(); ++v) {
             if (v == u || units[v].at != static_cast<int>(c)) continue;
-            if (Place(units, load, capacity, v, seen)) {
+            if (Assign(units, load, places, v, seen)) {
                 units[u].at = static_cast<int>(c);
                 return true;
             }
@@ -320,78 +334,120 @@ std::vector<std::string> SplitNames(const std::string& text) {
     return out;
 }
 
+int64_t SaturatingProduct(int64_t a, int64_t b) {
+    int64_t out = 0;
+    return __builtin_mul_overflow(a, b, &out) ? INT64_MAX : out;
+}
+
 }  // namespace
 
-bool Ledger::Match(const std::string& userId, const std::vector<std::string>& earnedBy, int64_t count,
-                   const std::string* rate) {
+bool Ledger::Match(const std::string& userId, const std::string& rate, const std::vector<std::string>& earnedBy,
+                   int64_t count, bool record) {
     RollDaily(userId);
-    std::vector<std::string> names;
-    std::vector<int64_t> capacity;
+    std::vector<Place> places;
     for (const auto& [name, c] : master_.grantConditions) {
         const Earning e = LoadEarning(userId, c);
-        names.push_back(name);
-        capacity.push_back(e.grants);
+        if (!c.IsPurchase()) {
+            places.push_back({name, "", e.grants});
+            continue;
+        }
+        for (const GrantPayment& pay : c.pays)
+            places.push_back({name, pay.rateName, SaturatingProduct(e.grants, pay.count)});
     }
-    auto indexOf = [&](const std::string& name) -> int {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return static_cast<int>(i);
+    auto placeOf = [&](const std::string& condition, const std::string& rateName) -> int {
+        for (size_t i = 0; i < places.size(); ++i)
+            if (places[i].condition == condition && (places[i].rate.empty() || places[i].rate == rateName))
+                return static_cast<int>(i);
         return -1;
     };
-    auto allowedOf = [&](const std::vector<std::string>& conditions) {
+    // Purchases last: their payments stay until used, the others' earnings may be replaced.
+    auto allowedOf = [&](const std::vector<std::string>& conditions, const std::string& rateName) {
         std::vector<size_t> out;
-        for (const std::string& n : conditions)
-            if (int i = indexOf(n); i >= 0) out.push_back(static_cast<size_t>(i));
+        for (bool purchases : {false, true})
+            for (const std::string& n : conditions) {
+                auto c = master_.grantConditions.find(n);
+                if (c == master_.grantConditions.end() || c->second.IsPurchase() != purchases) continue;
+                if (int i = placeOf(n, rateName); i >= 0) out.push_back(static_cast<size_t>(i));
+            }
         return out;
     };
 
     std::vector<Unit> units;
     std::vector<int> stored;
     {
-        Query q(db_, "SELECT id, condition, earned_by FROM grant_claims WHERE user_id = ? ORDER BY id");
+        Query q(db_, "SELECT id, condition, rate, earned_by FROM grant_claims WHERE user_id = ? ORDER BY id");
         q.Bind(userId);
         while (q.Next()) {
-            units.push_back({q.Int(0), allowedOf(SplitNames(q.Text(2))), -1});
-            stored.push_back(indexOf(q.Text(1)));
+            units.push_back({q.Int(0), allowedOf(SplitNames(q.Text(3)), q.Text(2)), -1});
+            stored.push_back(placeOf(q.Text(1), q.Text(2)));
         }
     }
     const size_t kept = units.size();
-    for (int64_t i = 0; i < count; ++i) units.push_back({0, allowedOf(earnedBy), -1});
+    for (int64_t i = 0; i < count; ++i) units.push_back({0, allowedOf(earnedBy, rate), -1});
     // More than every open earning pays for together never fits.
     int64_t total = 0;
-    for (int64_t c : capacity) total += c;
+    for (const Place& p : places) total = p.capacity > INT64_MAX - total ? INT64_MAX : total + p.capacity;
     if (static_cast<int64_t>(units.size()) > total) return false;
 
-    std::vector<int64_t> load(names.size(), 0);
+    std::vector<int64_t> load(places.size(), 0);
     for (size_t u = 0; u < units.size(); ++u) {
-        std::vector<char> seen(names.size(), 0);
-        if (!Place(units, load, capacity, u, seen)) return false;
+        std::vector<char> seen(places.size(), 0);
+        if (!Assign(units, load, places, u, seen)) return false;
     }
-    if (!rate) return true;
+    if (!record) return true;
     for (size_t u = 0; u < kept; ++u)
         if (units[u].at != stored[u])
             Query(db_, "UPDATE grant_claims SET condition = ? WHERE id = ?")
-                .Bind(names[static_cast<size_t>(units[u].at)])
+                .Bind(places[static_cast<size_t>(units[u].at)].condition)
                 .Bind(units[u].claimId)
                 .Run();
     for (size_t u = kept; u < units.size(); ++u)
         Query(db_, "INSERT INTO grant_claims(user_id, condition, rate, earned_by, claimed_at) VALUES(?, ?, ?, ?, ?)")
             .Bind(userId)
-            .Bind(names[static_cast<size_t>(units[u].at)])
-            .Bind(*rate)
+            .Bind(places[static_cast<size_t>(units[u].at)].condition)
+            .Bind(rate)
             .Bind(Joined(earnedBy, ","))
             .Bind(now_)
             .Run();
+    SettlePurchases(userId);
     return true;
 }
 
-bool Ledger::CanClaimGrant(const std::string& userId, const std::vector<std::string>& earnedBy, int64_t count) {
-    return count >= 1 && Match(userId, earnedBy, count, nullptr);
+void Ledger::SettlePurchases(const std::string& userId) {
+    for (const auto& [name, c] : master_.grantConditions) {
+        if (!c.IsPurchase()) continue;
+        Earning e = LoadEarning(userId, c);
+        // The purchases whose every payment is claimed: they and their claims are done with.
+        int64_t done = e.grants;
+        for (const GrantPayment& pay : c.pays) {
+            Query q(db_, "SELECT COUNT(*) FROM grant_claims WHERE user_id = ? AND condition = ? AND rate = ?");
+            q.Bind(userId).Bind(name).Bind(pay.rateName);
+            done = std::min(done, q.Next() ? q.Int(0) / pay.count : 0);
+        }
+        if (done <= 0) continue;
+        for (const GrantPayment& pay : c.pays)
+            Query(db_,
+                  "DELETE FROM grant_claims WHERE id IN (SELECT id FROM grant_claims WHERE user_id = ? AND "
+                  "condition = ? AND rate = ? ORDER BY id LIMIT ?)")
+                .Bind(userId)
+                .Bind(name)
+                .Bind(pay.rateName)
+                .Bind(done * pay.count)
+                .Run();
+        e.grants -= done;
+        StoreEarning(userId, c, e);
+    }
+}
+
+bool Ledger::CanClaimGrant(const std::string& userId, const std::string& rate, const std::vector<std::string>& earnedBy,
+                           int64_t count) {
+    return count >= 1 && Match(userId, rate, earnedBy, count, false);
 }
 
 void Ledger::ClaimGrant(const std::string& userId, const std::string& rate, const std::vector<std::string>& earnedBy,
                         int64_t count) {
     if (count < 1) Refuse(ErrorKind::BadRequest, "count out of range", "count", "at least 1");
-    if (!Match(userId, earnedBy, count, &rate))
+    if (!Match(userId, rate, earnedBy, count, true))
         Refuse(ErrorKind::Conflict, "reward not earned, or already granted for what earned it", "earnedBy",
                Joined(earnedBy, ", "));
 }

@@ -44,13 +44,14 @@ public:
                          const std::string& counter);
 
     // Free grants. Each open earning (the latest of its condition) pays for that condition's number
-    // of grants. A claim of `count` grants of `rate` is accepted when it and every claim already
-    // made on the open earnings can all be paid, each by a condition its rate names; refused
-    // (Conflict) when not.
+    // of grants; each purchase not yet delivered for its payments of each rate. A claim of `count`
+    // grants of `rate` is accepted when it and every claim already made on the open earnings can
+    // all be paid, each by a condition its rate names; refused (Conflict) when not.
     void ClaimGrant(const std::string& userId, const std::string& rate, const std::vector<std::string>& earnedBy,
                     int64_t count);
     // Whether ClaimGrant would accept the claim now; records no claim.
-    bool CanClaimGrant(const std::string& userId, const std::vector<std::string>& earnedBy, int64_t count);
+    bool CanClaimGrant(const std::string& userId, const std::string& rate, const std::vector<std::string>& earnedBy,
+                       int64_t count);
 
     void PushJob(const std::string& userId, const std::string& ns, const std::string& scriptId,
                  const std::string& args);
@@ -78,7 +79,8 @@ private:
         bool stored = false;
         // The step of the counter (or the day) of the latest earning.
         int64_t reached = 0;
-        // What the open earning pays for; 0 when none is open.
+        // What the open earning pays for; 0 when none is open. Of a purchase: the purchases whose
+        // payments are not all claimed yet.
         int64_t grants = 0;
     };
     Earning LoadEarning(const std::string& userId, const GrantCondition& c);
@@ -87,10 +89,13 @@ private:
     void OpenEarning(const std::string& userId, const GrantCondition& c, Earning& e, int64_t reached);
     // Daily conditions earn anew on each new day of the steady clock.
     void RollDaily(const std::string& userId);
-    // Matches every claim on the open earnings, plus `count` new ones naming `earnedBy`, to the
-    // conditions; with `rate`, records the new claims and the new matching. False when they do not fit.
-    bool Match(const std::string& userId, const std::vector<std::string>& earnedBy, int64_t count,
-               const std::string* rate);
+    // Matches every claim on the open earnings, plus `count` new ones of `rate` naming `earnedBy`,
+    // to the conditions; with `record`, records the new claims and the new matching. False when
+    // they do not fit.
+    bool Match(const std::string& userId, const std::string& rate, const std::vector<std::string>& earnedBy,
+               int64_t count, bool record);
+    // Closes the purchases whose payments are all claimed, with their claims (the table stays small).
+    void SettlePurchases(const std::string& userId);
     // After a counter moved from `before` to `after` (a reset when `after` is below).
     void NoteCounter(const std::string& userId, const std::string& ns, const std::string& limit,
                      const std::string& counter, int64_t before, int64_t after);

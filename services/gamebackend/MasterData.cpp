@@ -95,7 +95,15 @@ void ReadGrantConditions(const json& root, MasterData& m) {
         g.name = Text(c, "name", p);
         // Claims keep the names they may be paid by as one comma-separated text.
         if (g.name.find(',') != std::string::npos) Fault(p + ".name", "may not hold a comma");
-        g.grants = Number(c, "grants", p, 1);
+        // A purchase pays its own list of grants; every other condition a number of any kind.
+        if (c.contains("pays") == c.contains("grants")) Fault(p, "needs either \"grants\" or \"pays\"");
+        if (c.contains("grants")) g.grants = Number(c, "grants", p, 1);
+        Each(c, "pays", p, [&](const json& pay, const std::string& pp) {
+            GrantPayment payment{Text(pay, "rateName", pp), Number(pay, "count", pp, 1)};
+            if (g.PaysOf(payment.rateName) > 0) Fault(pp + ".rateName", "named twice");
+            g.pays.push_back(std::move(payment));
+        });
+        if (c.contains("pays") && g.pays.empty()) Fault(p + ".pays", "pays for nothing");
         const bool daily = c.contains("daily");
         if (daily == c.contains("counter")) Fault(p, "needs either a counter or \"daily\": true");
         if (daily) {
@@ -107,9 +115,14 @@ void ReadGrantConditions(const json& root, MasterData& m) {
             g.limitNamespace = Text(counter, "namespaceName", cp);
             g.limitName = Text(counter, "limitName", cp);
             g.counterName = Text(counter, "counterName", cp);
-            if (!m.counters.count({g.limitNamespace, g.limitName, g.counterName})) Fault(cp, "no such counter");
+            auto counterModel = m.counters.find({g.limitNamespace, g.limitName, g.counterName});
+            if (counterModel == m.counters.end()) Fault(cp, "no such counter");
+            // Else anyone could count a purchase up and be paid for it.
+            if (g.IsPurchase() && !counterModel->second.purchaseOnly)
+                Fault(cp, "a purchase's counter must be \"purchaseOnly\"");
             g.every = Number(c, "every", p, 1);
         }
+        if (daily && g.IsPurchase()) Fault(p, "a purchase needs a counter");
         const std::string name = g.name;
         if (!m.grantConditions.emplace(name, std::move(g)).second) Fault(p, "name used twice");
     });
@@ -151,15 +164,47 @@ void ReadExchanges(const json& root, MasterData& m) {
     });
 }
 
+// A purchase pays rates that name it, and a rate that names a purchase is one it pays: else the
+// delivery of what was bought would be refused.
+void CheckPurchasesAgainstRates(const MasterData& m) {
+    for (const auto& [name, c] : m.grantConditions) {
+        if (!c.IsPurchase()) continue;
+        for (const GrantPayment& pay : c.pays) {
+            bool named = false, found = false;
+            for (const auto& [spaceName, space] : m.exchanges) {
+                auto rate = space.rates.find(pay.rateName);
+                if (rate == space.rates.end()) continue;
+                found = true;
+                for (const std::string& n : rate->second.earnedBy) named = named || n == name;
+            }
+            if (!found) Fault(".grantConditions." + name + ".pays", "no rate \"" + pay.rateName + "\"");
+            if (!named)
+                Fault(".grantConditions." + name + ".pays",
+                      "the rate \"" + pay.rateName + "\" does not name it in earnedBy");
+        }
+    }
+    for (const auto& [spaceName, space] : m.exchanges)
+        for (const auto& [rateName, rate] : space.rates)
+            for (const std::string& n : rate.earnedBy) {
+                const GrantCondition& c = m.grantConditions.at(n);
+                if (c.IsPurchase() && c.PaysOf(rateName) == 0)
+                    Fault(".exchangeNamespaces." + spaceName + ".rates." + rateName + ".earnedBy",
+                          "names the purchase \"" + n + "\", which does not pay for it");
+            }
+}
+
 void ReadLimits(const json& root, MasterData& m) {
     Each(root, "limitNamespaces", "", [&](const json& ns, const std::string& p) {
         const std::string nsName = Text(ns, "name", p);
         Each(ns, "limits", p, [&](const json& limit, const std::string& lp) {
             const std::string limitName = Text(limit, "name", lp);
             Each(limit, "counters", lp, [&](const json& c, const std::string& cp) {
-                if (!m.counters
-                         .emplace(std::tuple{nsName, limitName, Text(c, "name", cp)}, Number(c, "maxValue", cp, 0))
-                         .second)
+                CounterModel model{Number(c, "maxValue", cp, 0), false};
+                if (c.contains("purchaseOnly")) {
+                    if (!c.at("purchaseOnly").is_boolean()) Fault(cp + ".purchaseOnly", "not true or false");
+                    model.purchaseOnly = c.at("purchaseOnly").get<bool>();
+                }
+                if (!m.counters.emplace(std::tuple{nsName, limitName, Text(c, "name", cp)}, model).second)
                     Fault(cp, "name used twice");
             });
         });
@@ -201,6 +246,12 @@ std::set<std::string> MasterData::KeyIds() const {
     return ids;
 }
 
+int64_t GrantCondition::PaysOf(const std::string& rate) const {
+    for (const GrantPayment& p : pays)
+        if (p.rateName == rate) return p.count;
+    return 0;
+}
+
 std::vector<const GrantCondition*> MasterData::ConditionsOn(const std::string& ns, const std::string& limit,
                                                             const std::string& counter) const {
     std::vector<const GrantCondition*> out;
@@ -240,6 +291,7 @@ std::optional<MasterData> MasterData::Parse(std::string_view jsonText, std::stri
         ReadLimits(root, m);
         ReadGrantConditions(root, m);
         ReadExchanges(root, m);
+        CheckPurchasesAgainstRates(m);
         ReadShowcases(root, m);
         Names(root, "distributorNamespaces", m.distributorNamespaces);
         Names(root, "jobQueueNamespaces", m.jobQueueNamespaces);

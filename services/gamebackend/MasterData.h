@@ -29,10 +29,20 @@ struct StaminaModel {
     int64_t initialValue = 0;
 };
 
+// One grant a purchase pays for: `count` of that rate (an item set's item and its amount).
+struct GrantPayment {
+    std::string rateName;
+    int64_t count = 0;
+};
+
 // What earns free grants: each time the player reaches a new multiple of `every` on a counter
 // (a counted stage clear, 20 clears, 20 stars), or each new UTC day. One earning pays for `grants`
 // grants of the rates that name the condition; a newer earning of the same condition replaces an
 // older one that was not used up.
+//
+// A purchase condition (`pays` instead of `grants`) sits on a counter that only purchases move:
+// each step earns exactly its payments (so many of that rate, nothing else), and what one
+// purchase earned stays until it is used, however many purchases follow.
 struct GrantCondition {
     std::string name;
     // Counter conditions: the counter and the step; empty counterName for a daily condition.
@@ -42,13 +52,27 @@ struct GrantCondition {
     int64_t every = 0;
     bool daily = false;
     int64_t grants = 0;
+    std::vector<GrantPayment> pays;
+
+    bool IsPurchase() const { return !pays.empty(); }
+    // What one earning pays of `rate`; 0 when it pays none of it.
+    int64_t PaysOf(const std::string& rate) const;
+};
+
+struct CounterModel {
+    // The service's own maximum.
+    int64_t maxValue = 0;
+    // Moved only by the service's own sheets (a purchase): a client's count-up is refused, so the
+    // grants a purchase earns cannot be earned by counting.
+    bool purchaseOnly = false;
 };
 
 struct ExchangeRateModel {
     std::vector<MasterAction> consumeActions;
     std::vector<MasterAction> acquireActions;
-    // Names of the grant conditions whose earnings pay for this rate, tried in this order. A rate
-    // that costs nothing must name at least one; empty only for rates with consume actions.
+    // Names of the grant conditions whose earnings pay for this rate, tried in this order, the
+    // purchases after all others (a purchase's grants never vanish, the others' may be replaced).
+    // A rate that costs nothing must name at least one; empty only for rates with consume actions.
     std::vector<std::string> earnedBy;
 };
 
@@ -101,8 +125,8 @@ struct MasterData {
     // (namespace, stamina name) -> model.
     std::map<std::pair<std::string, std::string>, StaminaModel> staminas;
     std::map<std::string, ExchangeNamespace> exchanges;
-    // (namespace, limit, counter) -> the service's own maximum.
-    std::map<std::tuple<std::string, std::string, std::string>, int64_t> counters;
+    // (namespace, limit, counter) -> its model.
+    std::map<std::tuple<std::string, std::string, std::string>, CounterModel> counters;
     std::map<std::string, ShowcaseNamespace> showcases;
     std::set<std::string> distributorNamespaces;
     std::set<std::string> jobQueueNamespaces;

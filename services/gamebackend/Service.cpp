@@ -265,6 +265,9 @@ Result<Counter> Service::CountUp(const GameSession& session, const std::string& 
     return Transact<Counter>("CountUp", [&] {
         const std::string user = Authenticate(session);
         CheckClientCount(master_, value, "countUpValue", 0);
+        auto model = master_.counters.find({ns, limit, counter});
+        if (model != master_.counters.end() && model->second.purchaseOnly)
+            Refuse(ErrorKind::Unauthorized, "counter is moved by purchases only", "counterName", counter);
         return Books().CountUp(user, ns, limit, counter, value, maxValue);
     });
 }

@@ -77,7 +77,7 @@ Result<StampSheetIssue> Service::Exchange(const GameSession& session, const std:
         if (!r.earnedBy.empty()) {
             // Refused here already when nothing pays for it; the sheet's claim is what really counts.
             Ledger books = Books();
-            if (!books.CanClaimGrant(user, r.earnedBy, count))
+            if (!books.CanClaimGrant(user, rate, r.earnedBy, count))
                 Refuse(ErrorKind::Conflict, "reward not earned, or already granted for what earned it", "rateName",
                        rate);
             claim.push_back(ClaimGrantAction(user, rate, r.earnedBy, count));

@@ -26,10 +26,15 @@ constexpr const char* kTitleTap = "600 down 540 960\n601 up 540 960\n";
 constexpr const char* kShopTap = "1051 down 140 1800\n1052 up 140 1800\n";
 // The first card's buy button: the first-timer coin pack (300 coins).
 constexpr const char* kBuyTap = "1401 down 840 641\n1402 up 840 641\n";
+// The third card's: the festival set, three of each item and 100 coins.
+constexpr const char* kBuySetTap = "1401 down 840 1365\n1402 up 840 1365\n";
 // The store answers 30 frames after the press; two frames later the backend has the purchase,
 // one more and it has run its sheet; the store hears of the delivery a few frames after that.
 constexpr int kPaidNotDelivered = 1433;
 constexpr int kDeliveredNotConfirmed = 1435;
+// A set: its purchase counted on the backend, then its items granted one after the other.
+constexpr int kSetCounted = 1436;
+constexpr int kSetFirstItem = 1480;
 
 // The real executable on a data folder, its taps, stopped after `frames`: what a killed game
 // leaves on the device is what it had written by then.
@@ -49,6 +54,11 @@ struct Game {
         return ReadDump(dir / "out.json");
     }
     std::vector<std::string> StoreStates() { return Column(dir / "store.sqlite", "SELECT state FROM purchases"); }
+    // "name=balance" of every wallet the service holds, by name.
+    std::vector<std::string> Wallets() {
+        return Column(dir / "backend.sqlite",
+                      "SELECT namespace || '=' || (paid + free) FROM wallets ORDER BY namespace");
+    }
     size_t ReceiptsRecorded() { return Column(dir / "backend.sqlite", "SELECT transaction_id FROM receipts").size(); }
     static std::vector<std::string> Column(const std::string& file, const char* sql) {
         std::vector<std::string> out;
@@ -126,6 +136,51 @@ TEST(Flows_Shop, TheCoinPackBoughtInTheShopShowsInTheHeaderAndSellsOut) {
     ASSERT_NE(stamp, nullptr);
     EXPECT_TRUE(stamp->value("active", false));
     EXPECT_EQ(game.StoreStates(), std::vector<std::string>{"confirmed"});
+}
+
+TEST(Flows_Shop, AnItemSetBoughtInTheShopPutsItsItemsInTheWalletsOnce) {
+    Game game;
+    game.Run(kNewPlayerTaps, 1200);
+    eng::Json shop = game.Run(std::string(kTitleTap) + kShopTap + kBuySetTap, 1750);
+    ASSERT_EQ(shop.value("scene", ""), "SHOP");
+    const std::vector<std::string> wallets{"bomb=3",      "coin=100",   "hammer=3",     "jyuzu=3",
+                                           "kongousyo=3", "magatama=3", "magicStone=3", "omamori=3"};
+    EXPECT_EQ(game.Wallets(), wallets) << ReadFile(game.dir / "log.txt");
+    ASSERT_TRUE(shop.contains("backend"));
+    for (const auto& [item, held] : shop["backend"]["items"].items()) EXPECT_EQ(held, 3) << item;
+    EXPECT_EQ(Coins(shop), 100);
+    EXPECT_EQ(game.StoreStates(), std::vector<std::string>{"confirmed"});
+    // The next start finds the delivery complete and asks for nothing more.
+    game.Run(kTitleTap, 1300);
+    EXPECT_EQ(game.Wallets(), wallets);
+}
+
+TEST(Flows_Shop, AGameKilledDuringASetsDeliveryGivesWhatItLackedOnceAtTheNextStart) {
+    Game game;
+    game.Run(kNewPlayerTaps, 1200);
+    game.Keep("player");
+    const std::vector<std::string> wallets{"bomb=3",      "coin=100",   "hammer=3",     "jyuzu=3",
+                                           "kongousyo=3", "magatama=3", "magicStone=3", "omamori=3"};
+    struct Case {
+        const char* what;
+        int killedAt;
+        std::vector<std::string> left;
+    };
+    for (const Case& c : {Case{"paid, nothing delivered", kPaidNotDelivered, {}},
+                          Case{"counted, no item yet", kSetCounted, {"coin=100"}},
+                          Case{"one item granted", kSetFirstItem, {"coin=100", "hammer=3"}}}) {
+        SCOPED_TRACE(c.what);
+        game.Back("player");
+        game.Run(std::string(kTitleTap) + kShopTap + kBuySetTap, c.killedAt);
+        ASSERT_EQ(game.Wallets(), c.left);
+        ASSERT_EQ(game.StoreStates(), std::vector<std::string>{"pending"});
+        eng::Json next = game.Run(kTitleTap, 1300);
+        EXPECT_EQ(next.value("scene", ""), "HOME");
+        EXPECT_EQ(game.Wallets(), wallets) << ReadFile(game.dir / "log.txt");
+        EXPECT_EQ(game.StoreStates(), std::vector<std::string>{"confirmed"});
+        game.Run(kTitleTap, 1300);
+        EXPECT_EQ(game.Wallets(), wallets) << "once";
+    }
 }
 
 }  // namespace

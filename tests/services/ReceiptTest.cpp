@@ -99,5 +99,83 @@ TEST_F(Backend_Receipt, AnItemSetAndACappedPackCountTheirPurchases) {
     EXPECT_EQ(Balance(user.session), 50);
 }
 
+// The shipped master data as it is: an item set's items are granted only for a purchase of it.
+class Backend_SetGrant : public Backend_Receipt {
+protected:
+    void SetUp() override {
+        ServiceConfig c = Config();
+        c.storePublicKey = *store::PublicKeyOf(kStorePrivate);
+        Open(c, ShippedMaster());
+    }
+    bool Granted(const User& user, const std::string& rate, int64_t count = 1) {
+        auto issue = Exchange(user.session, "Reward", rate, count);
+        return issue.IsOk() && Run(user.session, issue.result->stampSheet).empty();
+    }
+    void BuySet(const User& user, const std::string& item, const std::string& product, const std::string& tx) {
+        auto set = Buy(user, item, Receipt(user, product, tx));
+        ASSERT_TRUE(set.IsOk()) << set.error->FullText();
+        ASSERT_TRUE(Run(user.session, set.result->stampSheet, kShowcaseKeyId).empty());
+    }
+    static std::string Rate(const std::string& item) { return "Reward_" + item + "1"; }
+
+    const std::vector<std::string> items{"hammer", "magatama", "jyuzu", "omamori", "kongousyo", "bomb", "magicStone"};
+};
+
+TEST_F(Backend_SetGrant, ABoughtSetPaysForItsItemsOnceAndForNothingElse) {
+    const User user = NewUser();
+    // Today's daily pick could pay for any one item: taken first.
+    ASSERT_TRUE(Granted(user, "Reward_life1"));
+    for (const std::string& item : items) EXPECT_FALSE(Granted(user, Rate(item), 3)) << "not bought yet";
+    BuySet(user, "item_set_3", "com.kaopuzzle.itemset.3", "GPA.3a");
+    EXPECT_FALSE(Granted(user, "Reward_hammer1", 4)) << "more than the set gives";
+    EXPECT_FALSE(Granted(user, "Reward_coin50")) << "nothing the set gives";
+    EXPECT_FALSE(Granted(user, "Reward_life1"));
+    for (const std::string& item : items) EXPECT_TRUE(Granted(user, Rate(item), 3)) << item;
+    // A delivery replayed, whole or in part, grants nothing.
+    for (const std::string& item : items) {
+        EXPECT_FALSE(Granted(user, Rate(item), 3)) << item;
+        EXPECT_FALSE(Granted(user, Rate(item))) << item;
+        EXPECT_EQ(Balance(user.session, item), 3) << item;
+    }
+    EXPECT_EQ(Balance(user.session), 100) << "the set's own coins, paid";
+}
+
+TEST_F(Backend_SetGrant, EachPurchaseKeepsItsGrantsUntilTheyAreDelivered) {
+    const User user = NewUser();
+    ASSERT_TRUE(Granted(user, "Reward_life1"));
+    // Two bought before either was delivered: neither replaces the other.
+    BuySet(user, "item_set_3", "com.kaopuzzle.itemset.3", "GPA.3a");
+    BuySet(user, "item_set_3", "com.kaopuzzle.itemset.3", "GPA.3b");
+    EXPECT_TRUE(Granted(user, "Reward_hammer1", 3));
+    EXPECT_TRUE(Granted(user, "Reward_hammer1", 3));
+    EXPECT_FALSE(Granted(user, "Reward_hammer1"));
+    EXPECT_TRUE(Granted(user, "Reward_bomb1", 6)) << "both purchases' bombs at once";
+    EXPECT_FALSE(Granted(user, "Reward_bomb1"));
+    // A clear's open grants beside a set's delivery: each is paid, neither is refused for the other.
+    BuySet(user, "item_set_starter", "com.kaopuzzle.itemset.starter", "GPA.s1");
+    ASSERT_TRUE(CountUp(user.session, "MainStageLimit1", 1, 480).IsOk());
+    for (const std::string& item : items) EXPECT_TRUE(Granted(user, Rate(item))) << item;
+    for (const char* row : {"Reward_coin50", "Reward_coin30", "Reward_hammer1"}) EXPECT_TRUE(Granted(user, row)) << row;
+    EXPECT_FALSE(Granted(user, "Reward_hammer1"));
+    EXPECT_EQ(Balance(user.session, "hammer"), 3 + 3 + 1 + 1);
+    EXPECT_EQ(Balance(user.session, "magatama"), 1);
+}
+
+TEST_F(Backend_SetGrant, APurchaseCounterMovesOnlyWithAPurchase) {
+    const User user = NewUser();
+    for (const char* counter : {"item_set_3", "item_set_starter", "coin_pack_first"}) {
+        auto counted = Wait<Counter>(
+            [&](auto cb) { client->CountUp(user.session, "ShopLimit", "ShopLimit", counter, 1, 999, cb); });
+        ASSERT_TRUE(counted.error) << counter;
+        EXPECT_EQ(counted.error->kind, ErrorKind::Unauthorized) << counter;
+    }
+    auto read =
+        Wait<Counter>([&](auto cb) { client->GetCounter(user.session, "ShopLimit", "ShopLimit", "item_set_3", cb); });
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->kind, ErrorKind::NotFound) << "never counted";
+    ASSERT_TRUE(Granted(user, "Reward_life1"));
+    EXPECT_FALSE(Granted(user, "Reward_hammer1"));
+}
+
 }  // namespace
 }  // namespace backendtest

@@ -26,22 +26,32 @@ eng::Routine SceneManager::StartUp() {
     if (eng::Object* loading = NowLoadingObj.Get()) loading->SetActive(true);
     co_await eng::WaitSeconds(kStartUpSeconds);
     pendingStageID_ = startStageID;
-    SetScene(startSceneName, SceneName::NONE);
+    if (!startTemplate.empty())
+        SetDeveloperScene(startTemplate);
+    else
+        SetScene(startSceneName, SceneName::NONE);
 }
 
-void SceneManager::SetScene(SceneName next, SceneName after) {
+void SceneManager::SetScene(SceneName next, SceneName after) { StartChange(next, after, SceneTemplate(next)); }
+
+void SceneManager::SetDeveloperScene(const std::string& templateName) {
+    StartChange(SceneName::NONE, SceneName::NONE, templateName);
+}
+
+void SceneManager::StartChange(SceneName next, SceneName after, const std::string& templateName) {
     if (isSceneLoading) return;
+    const std::string what = next == SceneName::NONE && !templateName.empty() ? templateName : ToString(next);
     // Refused before the flag is set: a change that cannot create its screen would lock the game.
-    const std::string name = SceneTemplate(next);
-    if (name.empty() || !eng::Templates::Has(name)) {
-        Loggeer::ErrorLog(std::string("SetScene: no screen template for ") + ToString(next));
+    if (templateName.empty() || !eng::Templates::Has(templateName)) {
+        Loggeer::ErrorLog("SetScene: no screen template for " + what);
         return;
     }
     if (!isActiveAndEnabled()) {
-        Loggeer::ErrorLog(std::string("SetScene: the scene manager is inactive, ") + ToString(next) + " refused");
+        Loggeer::ErrorLog("SetScene: the scene manager is inactive, " + what + " refused");
         return;
     }
     isSceneLoading = true;
+    changeTemplate_ = templateName;
     currentSceneName = next;
     nextSceneName = after;
     NextStage(CoverIn());
@@ -135,10 +145,9 @@ eng::Routine SceneManager::TearDown(eng::RoutineHandle end, std::shared_ptr<bool
 }
 
 void SceneManager::Build() {
-    eng::Object* screen = world().Instantiate(SceneTemplate(currentSceneName), sceneRoot.Get());
+    eng::Object* screen = world().Instantiate(changeTemplate_, sceneRoot.Get());
     if (!screen) {
-        Loggeer::ErrorLog(std::string("screen change: the template of ") + ToString(currentSceneName) +
-                          " made no object");
+        Loggeer::ErrorLog(std::string("screen change: the template of ") + changeTemplate_ + " made no object");
         AbortChange();
         return;
     }

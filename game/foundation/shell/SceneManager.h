@@ -49,6 +49,9 @@ public:
     // becomes that screen's StageDataID.
     SceneName startSceneName = SceneName::TITLE;
     int startStageID = 0;
+    // A developer start on a screen that has no SceneName (the stage overview): the template
+    // shown first instead of startSceneName's. The screen counts as NONE.
+    std::string startTemplate;
 
     void Start() override;
 
@@ -56,12 +59,15 @@ public:
     // refused (logged) for a screen without a template.
     void SetScene(SceneName next, SceneName after = SceneName::NONE);
     void SetNextScene() { SetScene(nextSceneName, SceneName::NONE); }
+    // A change to a screen by its template name alone (developers' screens without a SceneName).
+    void SetDeveloperScene(const std::string& templateName);
     void SetstandbyScreen(bool display);
     void PopupCoroutine(const std::string& text);
 
     eng::Routine StartUp();
 
 private:
+    void StartChange(SceneName next, SceneName after, const std::string& templateName);
     // A change runs in stages, each a routine of the manager; between them the old screen's
     // SceneEnd and the new one's SceneStart run as routines of those screens, so they end with
     // them. A stage is started after the screen's routine it waits for, and routines resume in
@@ -84,6 +90,8 @@ private:
 
     eng::RoutineHandle networkWatcher_;
     eng::RoutineHandle change_;
+    // The template the change in progress makes.
+    std::string changeTemplate_;
     // The start-up's stage for its first screen (a developer start with a stage).
     int pendingStageID_ = 0;
 };

@@ -23,6 +23,11 @@ constexpr std::array<Screen, 9> kScreens{{
     {SceneName::LOGIN, "LOGIN", "LoginScene"},
 }};
 
+// Developers' screens: no SceneName, so the scene manager makes them by template alone.
+constexpr std::array<Screen, 1> kDeveloperScreens{{
+    {SceneName::NONE, "STAGEVIEW", "StageViewScene"},
+}};
+
 const Screen& Find(SceneName name) {
     for (const Screen& s : kScreens)
         if (s.name == name) return s;
@@ -40,3 +45,9 @@ SceneName SceneNameFromString(const std::string& text) {
 }
 
 const char* SceneTemplate(SceneName name) { return Find(name).templateName; }
+
+const char* DeveloperSceneTemplate(const std::string& name) {
+    for (const Screen& s : kDeveloperScreens)
+        if (name == s.text) return s.templateName;
+    return "";
+}

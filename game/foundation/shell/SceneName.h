@@ -20,3 +20,6 @@ SceneName SceneNameFromString(const std::string& text);
 // The name of the screen's template: the scene manager creates the screen from it, and each
 // screen (or its stand-in) registers under it. "" for NONE.
 const char* SceneTemplate(SceneName name);
+// Screens no screen change leads to, started by developers with --scene (STAGEVIEW): the
+// template for such a name, "" for any other.
+const char* DeveloperSceneTemplate(const std::string& name);

@@ -11,9 +11,10 @@
 
 // Master tables are UTF-8 CSV files under assets/CsvData/. The header row names the columns, so
 // their order in the file is free; quoting is RFC 4180 (a field holding a comma, a quote or a
-// line break is quoted, and a quote inside it is doubled). Enumerations are integers, bools are
-// true/false (or 1/0), int lists are separated by ';'. A row that does not parse is logged with
-// its file and line and skipped; a missing column leaves the whole table empty (logged).
+// line break is quoted, and a quote inside it is doubled). Enumerations are integers (goal kinds
+// may be named too), bools are true/false (or 1/0), int lists are separated by ';'. A row that
+// does not parse is logged with its file and line and skipped; a missing column leaves the whole
+// table empty (logged).
 
 // The text of a table's file (resource path without extension), or nullopt (logged).
 std::optional<std::string> LoadTableText(const std::string& resourcePath);
@@ -66,6 +67,22 @@ public:
         return Add(std::move(column), [field, count](Row& r, std::string_view s) {
             auto v = eng::ParseInt(s);
             if (!v || *v < 0 || *v >= count) return "is not a value from 0 to " + std::to_string(count - 1);
+            r.*field = static_cast<E>(*v);
+            return std::string();
+        });
+    }
+    // The same values, or their names (names[v] names value v), as the stage editor prints them.
+    template <typename E>
+    TableSchema& NamedEnum(std::string column, E Row::*field, std::vector<std::string> names) {
+        return Add(std::move(column), [field, names = std::move(names)](Row& r, std::string_view s) {
+            for (size_t v = 0; v < names.size(); ++v)
+                if (s == names[v]) {
+                    r.*field = static_cast<E>(v);
+                    return std::string();
+                }
+            auto v = eng::ParseInt(s);
+            if (!v || *v < 0 || *v >= static_cast<int>(names.size()))
+                return "is not a value from 0 to " + std::to_string(names.size() - 1) + " or one of their names";
             r.*field = static_cast<E>(*v);
             return std::string();
         });

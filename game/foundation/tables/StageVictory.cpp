@@ -2,25 +2,30 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "foundation/tables/MasterTable.h"
 
 namespace {
 
+// The goal kinds by value; the stage editor's goal rows name them.
+const std::vector<std::string> kTargetNames{"None", "Block", "Slot"};
+
 const TableSchema<VictoryData>& Schema() {
     static const TableSchema<VictoryData> schema = [] {
         TableSchema<VictoryData> s("CsvData/VictoryData");
         s.Int("stageID", &VictoryData::stageID)
-            .Enum("target1", &VictoryData::target1, kVictoryTargetCount)
+            .NamedEnum("target1", &VictoryData::target1, kTargetNames)
             .Int("id_1", &VictoryData::id_1)
             .Int("count_1", &VictoryData::count_1)
-            .Enum("target2", &VictoryData::target2, kVictoryTargetCount)
+            .NamedEnum("target2", &VictoryData::target2, kTargetNames)
             .Int("id_2", &VictoryData::id_2)
             .Int("count_2", &VictoryData::count_2)
-            .Enum("target3", &VictoryData::target3, kVictoryTargetCount)
+            .NamedEnum("target3", &VictoryData::target3, kTargetNames)
             .Int("id_3", &VictoryData::id_3)
             .Int("count_3", &VictoryData::count_3)
-            .Enum("target4", &VictoryData::target4, kVictoryTargetCount)
+            .NamedEnum("target4", &VictoryData::target4, kTargetNames)
             .Int("id_4", &VictoryData::id_4)
             .Int("count_4", &VictoryData::count_4);
         return s;

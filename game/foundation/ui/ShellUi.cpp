@@ -92,4 +92,22 @@ eng::Button* TextButton(eng::World& world, eng::Object* parent, const std::strin
     return button;
 }
 
+eng::InputField* Field(eng::World& world, eng::Object* parent, const std::string& name, const std::string& placeholder,
+                       eng::Vec2 pos, eng::Vec2 size, int fontSize) {
+    eng::Image* frame =
+        Fill(world, parent, name, eng::Color::Rgb(0x2b2540, 0.55f), pos, {size.x + 6, size.y + 6}, true);
+    eng::Object* box = &frame->gameObject();
+    Fill(world, box, "Face", eng::Color::Rgb(0xffffff), {0, 0}, size);
+    auto* field = box->AddComponent<eng::InputField>();
+    eng::Text* text = Label(world, box, "Text", "", {0, 0}, {size.x - 32, size.y - 12}, fontSize);
+    text->align = eng::Text::Align::Left;
+    eng::Text* hint =
+        Label(world, box, "Placeholder", placeholder, {0, 0}, {size.x - 32, size.y - 12}, fontSize - 4, kInk);
+    hint->color.a = 0.38f;
+    hint->align = eng::Text::Align::Left;
+    field->textComponent = eng::HandleOf(text);
+    field->placeholder = eng::HandleOf(hint);
+    return field;
+}
+
 }  // namespace ShellUi

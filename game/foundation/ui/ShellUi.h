@@ -8,6 +8,7 @@
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
+#include "ui/InputField.h"
 #include "ui/PointerArea.h"
 #include "ui/Text.h"
 
@@ -47,5 +48,10 @@ eng::PointerArea* TapArea(eng::World& world, eng::Object* parent);
 // A panel-picture button with a centred caption.
 eng::Button* TextButton(eng::World& world, eng::Object* parent, const std::string& name, const std::string& caption,
                         eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick);
+
+// A one-line entry: a white box with a thin ink frame, its text left-aligned, and a faint
+// placeholder while it is empty.
+eng::InputField* Field(eng::World& world, eng::Object* parent, const std::string& name, const std::string& placeholder,
+                       eng::Vec2 pos, eng::Vec2 size, int fontSize = 38);
 
 }  // namespace ShellUi

@@ -179,7 +179,7 @@ void HomeScene::ButtonSetting() {
     }
     if (eng::Button* b = ui->debug.button.Get())
         b->onClick.AddListener([handle] {
-            // The debug window is another screen's part; until it is built there is nothing to open.
+            // A home built without the debug window registered has nothing to open.
             HomeSceneUI* u = handle.Get();
             if (ModalBase* m = u ? u->debug.modal.Get() : nullptr) m->Open();
         });

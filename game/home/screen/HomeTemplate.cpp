@@ -237,6 +237,10 @@ eng::Object* BuildHomeScene(eng::World& world, eng::Object* parent) {
     HomeHeader* header = BuildHomeHeader(world, top, dialogs);
     ui->homeHeader = eng::HandleOf(header);
     start->lifeRecoveryModal = eng::HandleOf<ModalBase>(header->lifeRecoveryModal.Get());
+    // The debug window, once registered, over every other dialog; its button shows in a debug run.
+    if (eng::Templates::Has("DebugModal"))
+        if (eng::Object* debug = world.Instantiate("DebugModal", dialogs))
+            ui->debug.modal = eng::HandleOf(debug->GetComponent<ModalBase>());
     eng::Handle<HomeHeader> h = eng::HandleOf(header);
     if (eng::Button* life = header->lifeButton.Get())
         life->onClick.AddListener([h] {

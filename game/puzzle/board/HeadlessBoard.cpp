@@ -3,7 +3,9 @@
 #include <string>
 
 #include "foundation/support/Loggeer.h"
+#include "foundation/tables/Block.h"
 #include "platform/Random.h"
+#include "puzzle/board/BlockInfo.h"
 #include "puzzle/board/PuzzleBonusBlocks.h"
 #include "puzzle/board/PuzzleLayout.h"
 
@@ -151,6 +153,41 @@ bool HeadlessBoard::Setup(const StageGrid& grid, const StageData& row, uint64_t 
     main_->SetupBoard(grid);
     StepUntilStill();
     return IsStill() || HasEnded();
+}
+
+void HeadlessBoard::Place(const StageGrid& grid) {
+    WorldScope scope(world_.get());
+    main_->ClearBoard();
+    frames_ = 0;
+    bonusRunning_ = bonusDone_ = false;
+    StageGrid placed = grid;
+    for (auto& column : placed)
+        for (StageCell& c : column)
+            // A generated cell is the stage start's to draw; here it is as empty as 1000.
+            if (c.blockID == BlockInfo::RANDOM_BLOCK_ID) c.blockID = BlockInfo::EMPTY_BLOCK_ID;
+    std::vector<BlockRef> bosses;
+    main_->PlaceGrid(placed, bosses);
+    main_->FormChunks(bosses);
+}
+
+bool HeadlessBoard::FillEmpty(const StageGrid& grid) {
+    Place(grid);
+    WorldScope scope(world_.get());
+    BoardScan::CellSet open;
+    for (int x = 0; x < PuzzleMain::W; ++x)
+        for (int y = 0; y < PuzzleMain::H; ++y)
+            if (grid[static_cast<size_t>(x)][static_cast<size_t>(y)].blockID <= 0)
+                open.set(static_cast<size_t>(BoardScan::Index(x, y)));
+    std::vector<int> colours;
+    for (int id = 1; id <= BlockInfo::NORMAL_BLOCK_ID_MAX; ++id)
+        if (Block::GetBlockData(id)) colours.push_back(id);
+    main_->FillOpenCells(open, BlockInfo::RandomNormalBlock, colours);
+    BoardScan::CellList matched;
+    main_->FindMatchAll(matched);
+    if ((matched.in & open).none()) return true;
+    Loggeer::ErrorLog("HeadlessBoard: the fill left " + std::to_string((matched.in & open).count()) +
+                      " filled cells in a match");
+    return false;
 }
 
 const std::vector<Move>& HeadlessBoard::Moves() {

@@ -42,9 +42,20 @@ public:
     // Stage `stageID` from its rows and board file, the game generator seeded with `seed`,
     // stepped to its first READY. False (logged) when the stage cannot be set up.
     bool Setup(int stageID, uint64_t seed);
-    // The same from a grid and a stage row (the stage editor's fill: generated cells drawn and
-    // the start board freed of matches as a stage start does it).
+    // The same from a grid and a stage row (a board not yet in the tables: generated cells drawn
+    // and the start board freed of matches as a stage start does it).
     bool Setup(const StageGrid& grid, const StageData& row, uint64_t seed);
+    // The grid's cell states and blocks placed as they stand, nothing drawn and nothing stepped
+    // (0 or less, 1000 and 1001 are empty cells), for the board's rules to look at (the stage
+    // editor's line finder: main().FindMatchAll).
+    void Place(const StageGrid& grid);
+    // The stage editor's start fill: the grid's cell states and blocks placed as they stand, each
+    // cell whose block id is 0 or less given a plain colour (1 to 6, from the game generator as
+    // it stands), and those of them in a match (a line or a square, by the board's own rules)
+    // drawn again, bounded, as a stage start pads its board. Placed blocks are never replaced;
+    // 1000 and 1001 cells stay empty. Nothing is stepped; read the cells with BlockID. False
+    // (logged) when a filled cell still stands in a match.
+    bool FillEmpty(const StageGrid& grid);
 
     // The moves the board takes now (see PuzzleMain::ListMoves); empty once the stage has ended
     // or while the board is not waiting for a move.

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -159,6 +160,11 @@ public:
     void SetStageRow(const StageData& row, int goalStageID, int eventStageID);
     // Steps 3 to 6 of the set-up: cells and blocks from the grid, padding, bosses, LOADING.
     void SetupBoard(const StageGrid& grid);
+    // Step 3 alone: cell states and blocks from the grid (1001 drawn, 0 or less and 1000 left
+    // empty); the bosses placed are added to `bossCells` for FormChunks.
+    void PlaceGrid(const StageGrid& grid, std::vector<BlockRef>& bossCells);
+    // Big blocks joined into chunks, each boss's formation built.
+    void FormChunks(std::vector<BlockRef>& bossCells);
     void CreateGeneratePercent();
     // Why a generation row cannot be used ("" when it can): no blocks, or a weight below 0 or
     // absurdly large.
@@ -173,7 +179,14 @@ public:
     BlockBase* CreateBlock(int id, eng::Vec2 localPos);
     BlockBase* CreateBlock(int id, int x, int y);
     BlockBase* CreateBlockInSlot(int id, int x, int y);
+    // Every block in a match (a line or a square) drawn again from the generation row, pass after
+    // pass (bounded), then what still matches recoloured (logged).
     void PaddingRandumBlock();
+    // The same padding kept to the cells of `open` (the stage editor's start fill): each empty one
+    // gets `draw()`, and only blocks on those cells are drawn again or recoloured (from
+    // `colours`); blocks elsewhere stay as they are, even in a match of their own.
+    void FillOpenCells(const BoardScan::CellSet& open, const std::function<int()>& draw,
+                       const std::vector<int>& colours);
 
     // --- touch input, swap, combination
     // This frame's presses and releases on the board, given by its pointer target.
@@ -302,7 +315,9 @@ private:
     void FreeSpecialCell(int x, int y);
     void LinkBlock(BlockSlot* cell, BlockBase* b);
     bool CanJoinMatch(BlockBase* b, ElementType color) const;
-    void RecolourLeftoverMatches();
+    // The padding's passes over `open`: true when no match holds a block of `open` at the end.
+    bool PaddingCells(const BoardScan::CellSet& open, const std::function<int()>& draw);
+    void RecolourLeftoverMatches(const BoardScan::CellSet& open, const std::vector<int>& colours);
     void CombineCompleted(BlockRef first, BlockRef second, int combinedID);
     void CreateCombineEffect(int x, int y);
 

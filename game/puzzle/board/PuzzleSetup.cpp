@@ -162,8 +162,15 @@ void PuzzleMain::SetStageRow(const StageData& row, int goalStageID, int eventSta
 }
 
 void PuzzleMain::SetupBoard(const StageGrid& grid) {
-    helpItemTarget.clear();
     std::vector<BlockRef> bossCells;
+    PlaceGrid(grid, bossCells);
+    PaddingRandumBlock();
+    FormChunks(bossCells);
+    ChangePuzzleState(PuzzleState::LOADING);
+}
+
+void PuzzleMain::PlaceGrid(const StageGrid& grid, std::vector<BlockRef>& bossCells) {
+    helpItemTarget.clear();
     for (int x = 0; x < W; ++x)
         for (int y = 0; y < H; ++y) {
             BlockSlot* cell = SlotAt(x, y);
@@ -190,11 +197,12 @@ void PuzzleMain::SetupBoard(const StageGrid& grid) {
             if (b && BlockInfo::IsNormalBlockID(b->GetBlockID()) && cell->IsSlotNormal())
                 helpItemTarget.emplace_back(x, y);
         }
-    PaddingRandumBlock();
+}
+
+void PuzzleMain::FormChunks(std::vector<BlockRef>& bossCells) {
     SetBigBlockChunk();
     for (BlockRef& ref : bossCells)
         if (BlockBase* b = ref.Get()) CreateChunkFormation(b);
-    ChangePuzzleState(PuzzleState::LOADING);
 }
 
 std::string PuzzleMain::GenerationRowProblem(const GenerateData& row) {
@@ -288,42 +296,61 @@ void PuzzleMain::LinkBlock(BlockSlot* cell, BlockBase* b) {
 }
 
 void PuzzleMain::PaddingRandumBlock() {
+    BoardScan::CellSet all;
+    all.set();
+    if (PaddingCells(all, [this] { return GenerateBlock(); })) return;
+    std::vector<int> ids;
+    for (int id : generateData.list)
+        if (Block::GetBlockData(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    RecolourLeftoverMatches(all, ids);
+}
+
+void PuzzleMain::FillOpenCells(const BoardScan::CellSet& open, const std::function<int()>& draw,
+                               const std::vector<int>& colours) {
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y)
+            if (open.test(static_cast<size_t>(BoardScan::Index(x, y))) && SlotAt(x, y) && !BlockAt(x, y))
+                CreateBlockInSlot(draw(), x, y);
+    if (!PaddingCells(open, draw)) RecolourLeftoverMatches(open, colours);
+}
+
+bool PuzzleMain::PaddingCells(const BoardScan::CellSet& open, const std::function<int()>& draw) {
     BoardScan::CellList matched;
     paddingPasses = 0;
     for (int pass = 0; pass < kPaddingPasses; ++pass) {
         FindMatchAll(matched);
-        if (matched.empty()) return;
+        // A match of blocks outside `open` alone is not this padding's to break.
+        if ((matched.in & open).none()) return true;
         ++paddingPasses;
         for (int i = 0; i < matched.size; ++i) {
             const int c = matched.at[static_cast<size_t>(i)];
-            CreateBlockInSlot(GenerateBlock(), BoardScan::X(c), BoardScan::Y(c));
+            if (open.test(static_cast<size_t>(c))) CreateBlockInSlot(draw(), BoardScan::X(c), BoardScan::Y(c));
         }
     }
-    RecolourLeftoverMatches();
+    FindMatchAll(matched);
+    return (matched.in & open).none();
 }
 
-void PuzzleMain::RecolourLeftoverMatches() {
+void PuzzleMain::RecolourLeftoverMatches(const BoardScan::CellSet& open, const std::vector<int>& colours) {
     BoardScan::CellList matched;
     FindMatchAll(matched);
-    if (matched.empty()) return;
+    if ((matched.in & open).none()) return;
     Loggeer::ErrorLog("PuzzleMain: the start board of stage " + std::to_string(stageID) + " still matches after " +
                       std::to_string(kPaddingPasses) + " passes; recolouring");
-    std::vector<int> ids;
-    for (int id : generateData.list)
-        if (Block::GetBlockData(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     BoardScan::CellList now;
     auto inMatch = [&](int x, int y) {
         FindMatchAll(now);
         return BlockAt(x, y) && now.in.test(static_cast<size_t>(BoardScan::Index(x, y)));
     };
     for (int i = 0; i < matched.size; ++i) {
-        const int x = BoardScan::X(matched.at[static_cast<size_t>(i)]),
-                  y = BoardScan::Y(matched.at[static_cast<size_t>(i)]);
+        const int c = matched.at[static_cast<size_t>(i)];
+        if (!open.test(static_cast<size_t>(c))) continue;
+        const int x = BoardScan::X(c), y = BoardScan::Y(c);
         BlockBase* current = BlockAt(x, y);
         if (!current || !inMatch(x, y)) continue;
         int original = current->GetBlockID();
         bool fixed = false;
-        for (int id : ids) {
+        for (int id : colours) {
             if (id == original) continue;
             CreateBlockInSlot(id, x, y);
             if (!inMatch(x, y)) {

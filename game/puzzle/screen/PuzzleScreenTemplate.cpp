@@ -149,6 +149,9 @@ eng::Object* BuildPuzzleScreen(eng::World& world, eng::Object* parent) {
     // the replay's "no lives" toast; the refill lies over the replay dialog.
     if (eng::Templates::Has("SettingModal"))
         if (eng::Object* settings = world.Instantiate("SettingModal", dialogs)) ui->settingModal = settings->handle();
+    // The debug window from the home screens, once registered, replaces its stand-in too.
+    if (eng::Templates::Has("DebugModal"))
+        if (eng::Object* debug = world.Instantiate("DebugModal", dialogs)) ui->debugModal = debug->handle();
     // The home hub's shop dialog, when registered: the game-over dialog's way to more coins.
     if (eng::Templates::Has("ShopModal"))
         if (eng::Object* shop = world.Instantiate("ShopModal", dialogs))

@@ -118,6 +118,23 @@ TEST(Engine_World, TransformsComposeThroughParents) {
     EXPECT_EQ(p->Find("c"), c);
 }
 
+TEST(Engine_World, SiblingMovesKeepTheOthersInOrder) {
+    World world;
+    Object* p = world.CreateObject("p");
+    Object* a = world.CreateObject("a", p);
+    Object* b = world.CreateObject("b", p);
+    Object* c = world.CreateObject("c", p);
+    c->SetAsFirstSibling();
+    EXPECT_EQ(c->SiblingIndex(), 0);
+    EXPECT_EQ(a->SiblingIndex(), 1);
+    EXPECT_EQ(b->SiblingIndex(), 2);
+    c->SetAsLastSibling();
+    a->SetAsFirstSibling();
+    EXPECT_EQ(a->SiblingIndex(), 0);
+    EXPECT_EQ(b->SiblingIndex(), 1);
+    EXPECT_EQ(c->SiblingIndex(), 2);
+}
+
 TEST(Engine_World, TemplatesBuildRegisteredTrees) {
     Templates::Register("test/pair", [](World& w, Object* parent) {
         Object* root = w.CreateObject("pair", parent);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
+#include "input/KeyCode.h"
 #include "render/Camera.h"
 #include "render/DrawList.h"
 #include "ui/Button.h"
@@ -272,6 +274,71 @@ TEST(Engine_Input, KeysAndTypedTextLastOneFrame) {
     EXPECT_TRUE(Input::GetPointerUp());
     EXPECT_FALSE(Input::GetPointer());
     Input::Reset();
+}
+
+TEST(Engine_Input, KeyCodesAreHeldUntilReleasedAndNamedStably) {
+    Input::Reset();
+    // The platform's names and ours reach the same codes.
+    struct Name {
+        const char* name;
+        KeyCode code;
+    };
+    for (Name n :
+         {Name{"A", KeyCode::A}, Name{"a", KeyCode::A}, Name{"1", KeyCode::Alpha1}, Name{"Alpha1", KeyCode::Alpha1},
+          Name{"Up", KeyCode::UpArrow}, Name{"Keypad Enter", KeyCode::KeypadEnter}, Name{"F1", KeyCode::F1},
+          Name{"Left Shift", KeyCode::LeftShift}}) {
+        auto code = KeyCodeFromName(n.name);
+        ASSERT_TRUE(code) << n.name;
+        EXPECT_EQ(*code, n.code) << n.name;
+    }
+    EXPECT_FALSE(KeyCodeFromName("NoSuchKey"));
+    EXPECT_EQ(static_cast<int>(KeyCode::Backspace), 8);
+    EXPECT_EQ(static_cast<int>(KeyCode::Z), 122);
+    EXPECT_EQ(static_cast<int>(KeyCode::Keypad9), 265);
+    EXPECT_EQ(static_cast<int>(KeyCode::PageDown), 281);
+    EXPECT_EQ(static_cast<int>(KeyCode::F1), 282);
+    EXPECT_EQ(KeyCodeName(KeyCode::Alpha0), "Alpha0");
+    auto all = AllKeyCodes();
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    for (KeyCode c : all) EXPECT_EQ(KeyCodeFromName(KeyCodeName(c)), c) << KeyCodeName(c);
+
+    // Down this frame, held until its up; a press and release in one frame is down but not held.
+    Input::KeyDown("A");
+    Input::KeyDown("Space");
+    Input::KeyUp("Space");
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_TRUE(Input::AnyKeyDown());
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::A));
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+    EXPECT_FALSE(Input::AnyKeyDown());
+    Input::KeyUp("a");
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+
+    // The right and middle buttons; the left one is the pointer.
+    Input::MouseButtonDown(1, {5, 5});
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButton(2));
+    EXPECT_FALSE(Input::GetPointerDown());
+    EXPECT_TRUE(Input::AnyKeyDown());
+    Input::MouseButtonDown(0, {5, 5});
+    Input::MouseButtonUp(1, {5, 5});
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::GetMouseButtonUp(1));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    Input::Reset();
+    EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
 TEST(Engine_Input, WindowPixelsMapThroughTheLetterbox) {

@@ -56,6 +56,27 @@ TEST(Engine_Loop, ReplayScriptKeepsGoodLinesAndSkipsBadOnes) {
     EXPECT_NE(log.lines[2].find("jump"), std::string::npos);
 }
 
+TEST(Engine_Loop, ReplayScriptHoldsKeysAndOtherMouseButtons) {
+    LogCapture log;
+    auto events = ParseReplayScript(
+        "1 keydown Left Shift\n"
+        "2 keyup Left Shift\n"
+        "3 mousedown 1 10 20\n"
+        "4 mouseup 2 10 20\n"
+        "5 mousedown 3 10 20\n"  // no such button
+        "6 keyup\n");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, ReplayEvent::Kind::KeyDown);
+    EXPECT_EQ(events[0].value, "Left Shift");
+    EXPECT_EQ(events[1].kind, ReplayEvent::Kind::KeyUp);
+    EXPECT_EQ(events[2].kind, ReplayEvent::Kind::MouseDown);
+    EXPECT_EQ(events[2].button, 1);
+    EXPECT_EQ(events[2].position, (Vec2{10, 20}));
+    EXPECT_EQ(events[3].kind, ReplayEvent::Kind::MouseUp);
+    EXPECT_EQ(events[3].button, 2);
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
 TEST(Engine_Loop, ReplayedTapsClickOnTheirFrame) {
     auto script =
         std::filesystem::temp_directory_path() / ("engine_loop_replay_" + std::to_string(::getpid()) + ".txt");
@@ -148,6 +169,8 @@ TEST(Engine_Loop, FramePacerSleepsToTheNextFrameTimeOrLetsVsyncPace) {
         std::vector<Clock::duration> work;
         // The expected wake-ups, as times after the previous wake-up (0: no wait).
         std::vector<Clock::duration> wait;
+        // Frames left as they were shown (an unchanged picture is not presented again).
+        std::vector<size_t> kept = {};
     };
     const Case cases[] = {
         {"no vsync: every frame is held to its frame time, from the due time",
@@ -170,6 +193,11 @@ TEST(Engine_Loop, FramePacerSleepsToTheNextFrameTimeOrLetsVsyncPace) {
          true,
          {milliseconds(1), microseconds(300), microseconds(200)},
          {milliseconds(0), frame, frame}},
+        {"vsync, frames not presented: sleeping paces them",
+         true,
+         {milliseconds(1), microseconds(300), microseconds(9000), frame},
+         {milliseconds(0), frame, frame, frame},
+         {1, 2}},
     };
     for (const auto& c : cases) {
         FramePacer pacer;
@@ -177,7 +205,8 @@ TEST(Engine_Loop, FramePacerSleepsToTheNextFrameTimeOrLetsVsyncPace) {
         Clock::time_point at = t0;
         for (size_t i = 0; i < c.work.size(); ++i) {
             Clock::time_point presented = at + c.work[i];
-            Clock::time_point wake = pacer.Presented(presented);
+            bool kept = std::find(c.kept.begin(), c.kept.end(), i) != c.kept.end();
+            Clock::time_point wake = pacer.Presented(presented, !kept);
             EXPECT_GE(wake, presented) << c.what << ", frame " << i;
             EXPECT_EQ(wake - at, std::max(c.wait[i], c.work[i])) << c.what << ", frame " << i;
             at = wake;

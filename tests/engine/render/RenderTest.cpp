@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,13 @@
 #include "input/Input.h"
 #include "loop/Engine.h"
 #include "platform/Resources.h"
+#include "render/Camera.h"
 #include "render/DrawList.h"
 #include "render/Drawable.h"
+#include "render/Renderer.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextLayout.h"
+#include "render/TextRenderer.h"
 #include "render/Texture.h"
 #include "ui/CanvasGroup.h"
 #include "ui/RectMask2D.h"
@@ -89,16 +94,21 @@ TEST(Engine_Render, CanvasesAndSpritesSortByLayerOrderThenHierarchy) {
     // Unknown layers read as Default.
     Object* odd = CanvasRoot(w, "odd", "NoSuchLayer", 6);
     ImageIn(w, "odd.a", odd);
+    // A type derived from Image draws as one.
+    struct Framed : Image {};
+    w.CreateObject("odd.framed", odd)->AddComponent<Framed>();
 
-    EXPECT_EQ(Order(w), (std::vector<std::string>{"board.a", "odd.a", "block", "low.a", "ui.a", "ui.b", "ui.b.child",
-                                                  "nested.a", "inPlace", "ui.sprite", "popup.a", "overlay.a", "fx"}));
+    EXPECT_EQ(Order(w), (std::vector<std::string>{"board.a", "odd.a", "odd.framed", "block", "low.a", "ui.a", "ui.b",
+                                                  "ui.b.child", "nested.a", "inPlace", "ui.sprite", "popup.a",
+                                                  "overlay.a", "fx"}));
+    EXPECT_EQ(BuildDrawList(w)[2].kind, DrawItem::Kind::Image);
 
     // Inactive objects, disabled components and objects being destroyed draw nothing.
     uiB->SetActive(false);
     sr->SetEnabled(false);
     w.Destroy(overlay);
-    EXPECT_EQ(Order(w), (std::vector<std::string>{"board.a", "odd.a", "low.a", "ui.a", "nested.a", "inPlace",
-                                                  "ui.sprite", "popup.a", "fx"}));
+    EXPECT_EQ(Order(w), (std::vector<std::string>{"board.a", "odd.a", "odd.framed", "low.a", "ui.a", "nested.a",
+                                                  "inPlace", "ui.sprite", "popup.a", "fx"}));
 }
 
 TEST(Engine_Render, CanvasGroupAlphaMultipliesDownTheTree) {
@@ -278,6 +288,10 @@ TEST(Engine_Render, SpritesLoadByPathDecodeWhenDrawnAndCutFromSheets) {
     EXPECT_EQ(sheet->size, (Vec2{4, 2}));
     EXPECT_FALSE(sheet->texture->decoded());  // the header gave the size
     EXPECT_EQ(LoadSprite("Pics/sheet"), sheet);
+    // Another path of the same file is another sprite of the same pixels.
+    SpritePtr byName = LoadSprite("Pics/sheet.png");
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->texture, sheet->texture);
     EXPECT_EQ(LoadSprite("Pics/missing"), nullptr);
     EXPECT_EQ(LoadSprite("Pics/missing"), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);  // a miss logs once
@@ -304,22 +318,249 @@ TEST(Engine_Render, SpritesLoadByPathDecodeWhenDrawnAndCutFromSheets) {
         pic->GetComponent<Image>()->sprite = blue;
         auto path =
             (fs::temp_directory_path() / ("engine_render_sprite_" + std::to_string(::getpid()) + ".png")).string();
-        ASSERT_TRUE(engine.SaveScreenshot(path));
-        EXPECT_TRUE(sheet->texture->decoded());
-        EXPECT_EQ(PixelAt(path, 54, 96), 0x0000ffu);
+        // Each screenshot's renderer decodes the file for its upload and lets the pixels go.
+        for (int shot = 1; shot <= 2; ++shot) {
+            ASSERT_TRUE(engine.SaveScreenshot(path));
+            EXPECT_FALSE(sheet->texture->decoded()) << shot;
+            EXPECT_EQ(sheet->texture->decodeCount(), shot);
+            EXPECT_EQ(PixelAt(path, 54, 96), 0x0000ffu) << shot;
+        }
         fs::remove(path);
     }
 
-    // The cut keeps the pixels alive, but the cache lets go of what nobody holds.
+    // The cut keeps the texture alive, but the cache lets go of what nobody holds; loading the
+    // file again while the cut lives gives the same texture, not a second copy.
     sheet.reset();
+    byName.reset();
     ReleaseUnusedResources();
     EXPECT_LE(CachedSpriteCount(), cachedBefore);
     SpritePtr again = LoadSprite("Pics/sheet");
     ASSERT_TRUE(again);
-    EXPECT_NE(again->texture, blue->texture);
+    EXPECT_EQ(again->texture, blue->texture);
     EXPECT_EQ(blue->texture->width(), 4);
     SetAssetsRoot(oldRoot);
     fs::remove_all(root);
+}
+
+// A renderer drawing into a surface of its own, the display set to match (as a window's).
+struct SurfaceOutput {
+    SDL_Surface* surface;
+    SDL_Renderer* sdl;
+    std::unique_ptr<Renderer> renderer;
+    Vec2 display = DisplaySize();
+
+    SurfaceOutput(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        renderer = std::make_unique<Renderer>(sdl);
+        SetDisplaySize({static_cast<float>(w), static_cast<float>(h)});
+    }
+    ~SurfaceOutput() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+        SetDisplaySize(display);
+    }
+    uint32_t Pixel(int x, int y) const {
+        return static_cast<const uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xffffff;
+    }
+    void Mark(int x, int y) { static_cast<uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] = 0xff123456; }
+};
+
+TEST(Engine_Render, AFrameEqualToTheOneShownIsNotDrawnAgain) {
+    World w;
+    World::SetCurrent(&w);
+    SurfaceOutput out(108, 192);  // 0.1 output pixels per canvas unit
+    Object* root = CanvasRoot(w, "canvas", "UI", 0);
+    Object* box = ImageIn(w, "box", root);
+    box->GetComponent<Image>()->color = {1, 0, 0, 1};
+    box->transform.position = {540, 960};
+    box->transform.size = {200, 200};
+    Object* label = w.CreateObject("label", root);
+    label->transform.position = {540, 1500};
+    label->transform.size = {600, 100};
+    label->AddComponent<Text>()->text = "1";
+    ASSERT_TRUE(out.renderer->Draw(w, true));
+    EXPECT_EQ(out.Pixel(54, 96), 0xff0000u);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false},
+        {"a move within the same output pixels", [&] { box->transform.position.x += 2; }, false},
+        {"a move by a whole output pixel", [&] { box->transform.position.x += 10; }, true},
+        {"a colour",
+         [&] {
+             box->GetComponent<Image>()->color = {0, 0, 1, 1};
+         },
+         true},
+        {"a text", [&] { label->GetComponent<Text>()->text = "2"; }, true},
+        {"a text back to one drawn before", [&] { label->GetComponent<Text>()->text = "1"; }, true},
+        {"an object switched off", [&] { label->SetActive(false); }, true},
+        {"a picture of its own",
+         [&] {
+             box->GetComponent<Image>()->color = Color::White();
+             box->GetComponent<Image>()->sprite = MakeSolidSprite({0, 1, 0, 1}, 8, 8);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        // A kept frame leaves the output alone: the mark stays.
+        out.Mark(0, 0);
+        EXPECT_EQ(out.renderer->Draw(w, true), c.drawn) << c.what;
+        EXPECT_EQ(out.Pixel(0, 0) == 0x123456u, !c.drawn) << c.what;
+    }
+    EXPECT_EQ(out.Pixel(54, 96), 0x00ff00u);
+    // Without reuse (a screenshot, a window that lost its picture) every frame is drawn.
+    EXPECT_TRUE(out.renderer->Draw(w, false));
+    EXPECT_EQ(out.renderer->stats().framesKept, 2u);
+    World::SetCurrent(nullptr);
+}
+
+TEST(Engine_Render, UploadsNotDrawnSinceTheScreenChangeBeforeAreReleased) {
+    World w;
+    World::SetCurrent(&w);
+    SurfaceOutput out(108, 192);
+    Object* root = CanvasRoot(w, "canvas", "UI", 0);
+    Object* kept = ImageIn(w, "kept", root);
+    kept->GetComponent<Image>()->sprite = MakeSolidSprite({1, 0, 0, 1}, 4, 4);
+    kept->transform.position = {270, 960};
+    kept->transform.size = {540, 1920};
+    Object* cover = ImageIn(w, "cover", root);
+    SpritePtr coverPicture = MakeSolidSprite({0, 0, 1, 1}, 4, 4);
+    cover->GetComponent<Image>()->sprite = coverPicture;
+    cover->transform.position = {810, 960};
+    cover->transform.size = {540, 1920};
+    out.renderer->Draw(w, true);
+    EXPECT_EQ(out.renderer->stats().textures, 2u);
+
+    // Shown during one screen change and then hidden: kept through that change, released at
+    // the next, while the picture itself stays with its owner.
+    cover->SetActive(false);
+    ReleaseUnusedResources();
+    out.renderer->Draw(w, true);
+    EXPECT_EQ(out.renderer->stats().textures, 2u);
+    ReleaseUnusedResources();
+    out.renderer->Draw(w, true);
+    EXPECT_EQ(out.renderer->stats().textures, 1u);
+    cover->SetActive(true);
+    out.renderer->Draw(w, true);
+    EXPECT_EQ(out.renderer->stats().textures, 2u);
+    EXPECT_EQ(out.Pixel(80, 96), 0x0000ffu);
+    EXPECT_EQ(out.Pixel(20, 96), 0xff0000u);
+
+    // A picture nobody holds goes at the next frame.
+    cover->GetComponent<Image>()->sprite.reset();
+    coverPicture.reset();
+    out.renderer->Draw(w, true);
+    EXPECT_EQ(out.renderer->stats().textures, 1u);
+    World::SetCurrent(nullptr);
+}
+
+TEST(Engine_Render, LargePicturesDrawnAtHalfOrLessUploadAtHalfSize) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("engine_render_large_" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    // 1024 x 512 of one-pixel columns, black and white: halved, each pixel is their average.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1024, 512, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
+    for (int x = 0; x < 1024; x += 2) {
+        SDL_Rect column{x, 0, 1, 512};
+        SDL_FillRect(s, &column, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    }
+    ASSERT_EQ(IMG_SavePNG(s, (root / "stripes.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    fs::path oldRoot = AssetsRoot();
+    SetAssetsRoot(root);
+    {
+        World w;
+        World::SetCurrent(&w);
+        SurfaceOutput out(540, 960);  // the window's half scale
+        Object* canvas = CanvasRoot(w, "canvas", "UI", 0);
+        Object* pic = ImageIn(w, "pic", canvas);
+        SpritePtr stripes = LoadSprite("stripes");
+        ASSERT_TRUE(stripes);
+        pic->GetComponent<Image>()->sprite = stripes;
+        pic->transform.position = {540, 960};
+        pic->transform.size = {1024, 512};
+        Object* icon = ImageIn(w, "icon", canvas);
+        icon->GetComponent<Image>()->sprite = MakeSolidSprite({1, 0, 0, 1}, 100, 100);
+        icon->transform.position = {100, 100};
+        icon->transform.size = {100, 100};
+        out.renderer->Draw(w, true);
+        // The small picture keeps its pixels; the large one is a quarter, and grey.
+        EXPECT_EQ(out.renderer->stats().textureBytes, 512u * 256 * 4 + 100 * 100 * 4);
+        uint32_t grey = out.Pixel(270, 480);
+        EXPECT_NEAR(static_cast<int>(grey & 0xff), 128, 1);
+        EXPECT_EQ(grey, (grey & 0xff) * 0x010101u);
+        // Popping in a little larger keeps the halved upload; drawn well past it, full size.
+        pic->transform.scale = {1.3f, 1.3f};
+        out.renderer->Draw(w, true);
+        EXPECT_EQ(out.renderer->stats().textureBytes, 512u * 256 * 4 + 100 * 100 * 4);
+        pic->transform.scale = {2, 2};
+        out.renderer->Draw(w, true);
+        EXPECT_EQ(out.renderer->stats().textureBytes, 1024u * 512 * 4 + 100 * 100 * 4);
+        EXPECT_EQ(stripes->texture->decodeCount(), 2);
+        World::SetCurrent(nullptr);
+    }
+    SetAssetsRoot(oldRoot);
+    fs::remove_all(root);
+}
+
+TEST(Engine_Render, TextBlocksGoWhenTheirTextMovesOnAndFacesChangeSizeCleanly) {
+    World w;
+    World::SetCurrent(&w);
+    SurfaceOutput out(540, 960);
+    Object* root = CanvasRoot(w, "canvas", "UI", 0);
+    auto label = [&](const std::string& name, const std::string& text, float y) {
+        Object* o = w.CreateObject(name, root);
+        o->transform.position = {540, y};
+        o->transform.size = {600, 100};
+        o->AddComponent<Text>()->text = text;
+        return o->GetComponent<Text>();
+    };
+    Text* a = label("a", "1", 300);
+    Text* b = label("b", "1", 600);
+    out.renderer->Draw(w, true);
+    EXPECT_EQ(out.renderer->stats().textBlocks, 1u);  // one look, one block
+    a->text = "2";
+    out.renderer->Draw(w, true);
+    EXPECT_EQ(out.renderer->stats().textBlocks, 2u);  // "1" still drawn by b
+    b->text = "3";
+    out.renderer->Draw(w, true);
+    EXPECT_EQ(out.renderer->stats().textBlocks, 2u);  // "1" went: nobody draws it
+    // A text merely hidden keeps its block a while (it may show again soon).
+    b->gameObject().SetActive(false);
+    for (int i = 0; i < 60; ++i) out.renderer->Draw(w, true);
+    EXPECT_EQ(out.renderer->stats().textBlocks, 2u);
+    for (int i = 0; i < 100; ++i) out.renderer->Draw(w, true);
+    EXPECT_EQ(out.renderer->stats().textBlocks, 1u);
+
+    // One face serves every size: a size met again lays out as it did the first time.
+    TextRenderer texts(out.sdl);
+    Text* small = label("small", "Ag", 900);
+    Text* large = label("large", "Ag", 1200);
+    small->outlineColor = {0, 0, 0, 1};
+    small->outlineWidth = 4;
+    large->fontSize = 120;
+    large->outlineColor = {0, 0, 0, 1};
+    large->outlineWidth = 4;
+    const TextRenderer::Block* first = texts.Render(*small, 1);
+    ASSERT_TRUE(first);
+    TextRenderer::Block before = *first;
+    ASSERT_TRUE(texts.Render(*large, 1));
+    EXPECT_GT(texts.Render(*large, 1)->height, before.height);
+    small->text = "gA";
+    const TextRenderer::Block* again = texts.Render(*small, 1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->height, before.height);
+    EXPECT_EQ(again->width, before.width);
+    EXPECT_EQ(again->pad, 4);
+    World::SetCurrent(nullptr);
 }
 
 // Every code point is 10 units wide: wrapping is checked without a font.

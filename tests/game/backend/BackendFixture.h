@@ -27,7 +27,15 @@ protected:
     // A fresh backend (and service) in the world.
     void Open(int latencyFrames = 0, const std::string& database = ":memory:") {
         backend.reset();
-        backend.emplace(world, latencyFrames, database);
+        backend.emplace(world, latencyFrames, database, grants);
+    }
+    // A new player on a backend with the master data as shipped: every free grant must be earned.
+    void OpenAsShipped() {
+        grants = BackendSandbox::Grants::Earned;
+        Record().gs2UserID.clear();
+        Record().gs2Passward.clear();
+        Open();
+        ASSERT_EQ(Backend().Login(), LoginState::SuccessNewUser);
     }
     BackendSandbox& Backend() { return *backend; }
     UserDataBank& Record() { return *UserData::DataBank; }
@@ -51,6 +59,9 @@ protected:
         return false;
     }
 
+    // Free rewards fund wallets with Grant; a fixture set to Earned before SetUp runs on the
+    // master data as shipped.
+    BackendSandbox::Grants grants = BackendSandbox::Grants::Free;
     SaveSandbox save;
     eng::World world;
     std::optional<BackendSandbox> backend;

@@ -80,12 +80,19 @@ void BackendSandbox::Grant(const std::string& rate, int count) {
 
 void BackendSandbox::SetCounter(const std::string& counter, int value) {
     const bool clear = counter == GS2Data_MainStage::kClearCounter;
-    Grant(clear ? "ResetMainStage" : "ResetClearStar");
-    if (value > 0) {
+    int held = 0;
+    Run(GS2Client::GetLimitCounter([&](const GS2Client::CounterRecord& r) { held = static_cast<int>(r.result->count); },
+                                   GS2Data_MainStage::kLimitNamespace, GS2Data_MainStage::kLimitName, counter));
+    // Counted up from where it stands, as clears count it; only a way down needs the reset.
+    if (value < held) {
+        Grant(clear ? "ResetMainStage" : "ResetClearStar");
+        held = 0;
+    }
+    if (value > held) {
         bool counted = false;
         Run(GS2Client::LimitCountUp([&](const GS2Client::CounterRecord&) { counted = true; },
-                                    GS2Data_MainStage::kLimitNamespace, GS2Data_MainStage::kLimitName, counter, value,
-                                    clear ? Config::STAGE_RELEASE : Config::STAR_BONUS));
+                                    GS2Data_MainStage::kLimitNamespace, GS2Data_MainStage::kLimitName, counter,
+                                    value - held, clear ? Config::STAGE_RELEASE : Config::STAR_BONUS));
         EXPECT_TRUE(counted) << counter << " to " << value;
     }
     Run(GS2Data_MainStage::UpdateData());

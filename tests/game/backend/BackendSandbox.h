@@ -37,7 +37,8 @@ public:
     LoginState Login(std::string* text = nullptr);
     // A reward exchange that must succeed (its stamp sheet run, the cache refreshed).
     void Grant(const std::string& rate, int count = 1);
-    // The service holds `value` in a stage counter and the cache has read it.
+    // The service holds `value` in a stage counter and the cache has read it. A count up earns
+    // what clears or stars earn; a count down needs the reset reward, so not with Grants::Earned.
     void SetCounter(const std::string& counter, int value);
     // What the service holds, read past the cache.
     int64_t Balance(const std::string& wallet);

@@ -122,6 +122,28 @@ TEST_F(Backend_Life, ARefillCostsItsCoinsAndReportsARefusal) {
     EXPECT_TRUE(save.LoggedLine(" : LifeRecovery : )"));
 }
 
+TEST_F(Backend_Life, OnTheShippedBindingARefillIsPaidWithTheCoinsAClearEarned) {
+    ASSERT_NO_FATAL_FAILURE(OpenAsShipped());
+    for (int i = 0; i < 2; ++i) Backend().Run(GS2Client::LifeConsume());
+    // A counted clear and two of its reward rows: 100 coins.
+    Backend().SetCounter(GS2Data_MainStage::kClearCounter, 1);
+    Backend().Grant("Reward_coin50");
+    Backend().Grant("Reward_coin50");
+    std::vector<GS2Client::EmptyRecord> reported;
+    auto keep = [&](const GS2Client::EmptyRecord& r) { reported.push_back(r); };
+    Backend().Run(GS2Data_Life::LifeRecovery(keep));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_FALSE(reported[0].error) << reported[0].error->FullText();
+    EXPECT_EQ(Backend().Lives(), 5);
+    EXPECT_EQ(Backend().Balance("coin"), 0);
+    Backend().Run(GS2Client::LifeConsume());
+    Backend().Run(GS2Data_Life::LifeRecovery(keep));
+    ASSERT_EQ(reported.size(), 2u);
+    ASSERT_TRUE(reported[1].error);
+    EXPECT_EQ(reported[1].error->kind, gamebackend::ErrorKind::Insufficient) << "paid for, not earned";
+    EXPECT_EQ(Backend().Lives(), 4);
+}
+
 TEST_F(Backend_Life, QuittingCostsALifeOnlyWhileAStageIsPlayed) {
     ASSERT_EQ(Backend().Login(), LoginState::SuccessNewUser);
     SceneManager* manager = world.CreateObject("SceneManager")->AddComponent<SceneManager>();

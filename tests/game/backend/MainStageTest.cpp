@@ -118,4 +118,30 @@ TEST_F(Backend_MainStage, ResetsSetTheirCounterToZero) {
     EXPECT_EQ(GS2Data_MainStage::GetClearStar(), 12);
 }
 
+TEST_F(Backend_MainStage, OnTheShippedBindingTheEndingAndTheRightBoxResetTheirCountersOnlyWhenEarned) {
+    ASSERT_NO_FATAL_FAILURE(OpenAsShipped());
+    // The ending's reset before the last stage is counted: refused, the count stays.
+    Backend().SetCounter(GS2Data_MainStage::kClearCounter, Config::STAGE_RELEASE - 1);
+    Backend().Run(UserData::ResetEnding());
+    EXPECT_EQ(GS2Data_MainStage::GetClearStage(), Config::STAGE_RELEASE - 1);
+    // The last clear, counted as the clear dialog counts it, then the ending as the home screen runs it.
+    bool counted = false;
+    Backend().Run(GS2Data_MainStage::CountUp(&counted));
+    ASSERT_TRUE(counted);
+    Backend().Run(UserData::ResetEnding());
+    EXPECT_EQ(GS2Data_MainStage::GetClearStage(), 0);
+    EXPECT_EQ(GS2Data_MainStage::GetNextStage(), 1);
+    Backend().SetCounter(GS2Data_MainStage::kClearCounter, 5);
+    Backend().Run(UserData::ResetEnding());
+    EXPECT_EQ(GS2Data_MainStage::GetClearStage(), 5) << "one ending, one reset";
+
+    // The star counter: reset at twenty stars, not before.
+    Backend().SetCounter(GS2Data_MainStage::kStarCounter, 12);
+    Backend().Run(GS2Data_MainStage::ResetStarCounter());
+    EXPECT_EQ(GS2Data_MainStage::GetClearStar(), 12);
+    Backend().SetCounter(GS2Data_MainStage::kStarCounter, Config::STAR_BONUS);
+    Backend().Run(GS2Data_MainStage::ResetStarCounter());
+    EXPECT_EQ(GS2Data_MainStage::GetClearStar(), 0);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "backend/GS2Data_Coin.h"
 #include "backend/GS2Data_PuzzleItems.h"
 #include "foundation/save/SaveData.h"
+#include "gamebackend/MasterData.h"
 #include "gamebackend/Operation.h"
 #include "gamebackend/Receipts.h"
 
@@ -20,9 +21,11 @@ using gamebackend::Operation;
 
 const std::vector<std::string> kItems{"hammer", "magatama", "jyuzu", "omamori", "kongousyo", "bomb", "magicStone"};
 
+// On the master data as shipped: whatever a purchase gives must be earned by that purchase.
 class Backend_Shop : public BackendFixture {
 protected:
     void SetUp() override {
+        grants = BackendSandbox::Grants::Earned;
         BackendFixture::SetUp();
         Start();
     }
@@ -80,6 +83,25 @@ protected:
         EXPECT_TRUE(paid && paid->result);
         return paid && paid->result ? *paid->result : "";
     }
+    // The backend's part of a delivery only: the showcase purchase and its sheet, no item grants.
+    void RunShowcaseSheet(const std::string& item, const std::string& receipt) {
+        GS2Client* c = Backend().client();
+        std::optional<gamebackend::Result<gamebackend::StampSheetIssue>> issued;
+        Backend().service().BuyShowcase(*c->gs2GameSession, "coin-showcase", "coin-showcase", item,
+                                        {{"slot", "2"}, {"receipt", receipt}}, [&](const auto& r) { issued = r; });
+        Backend().Step(2);
+        ASSERT_TRUE(issued && issued->result);
+        bool ended = false;
+        Backend().service().RunStampSheet(*c->gs2GameSession, "coin-distributor", c->showcaseEncryptionKeyId,
+                                          issued->result->stampSheet, {}, [&] { ended = true; });
+        Backend().Step(2);
+        ASSERT_TRUE(ended);
+    }
+    // Today's daily pick could pay for any one item: taken first, so only purchases pay for items.
+    void TakeTodaysPick() { Backend().Grant("Reward_life1"); }
+    void ExpectItems(int64_t each) {
+        for (const std::string& item : kItems) EXPECT_EQ(Backend().Balance(item), each) << item;
+    }
     std::vector<std::string> StoreStates() {
         std::vector<std::string> states;
         for (const store::PurchaseRecord& p : shop->store().Purchases()) states.push_back(p.state);
@@ -119,7 +141,38 @@ TEST_F(Backend_Shop, TheCatalogueReadsEveryKindOfProductInShowcaseOrder) {
     const ProductGS2 set = Product("item_set_3");
     EXPECT_TRUE(set.IsSetProduct());
     EXPECT_EQ(set.Metadata, "3");
+    EXPECT_EQ(set.BoughtCount, 0) << "its purchases are counted: they pay for its items";
     EXPECT_FALSE(Product("coin_pack_1200").IsSetProduct());
+}
+
+TEST_F(Backend_Shop, EverySetsPurchasePaysForExactlyTheGrantsItsDeliveryAsksFor) {
+    std::string error;
+    auto master = gamebackend::MasterData::Load(std::string(PUZZLE_ASSETS_DIR) + "/Backend/master.json", &error);
+    ASSERT_TRUE(master) << error;
+    const auto& items = master->showcases.at("coin-showcase").showcases.at("coin-showcase").displayItems;
+    int sets = 0;
+    for (const ProductGS2& product : Products()) {
+        if (!product.IsSetProduct()) continue;
+        ++sets;
+        SCOPED_TRACE(product.name);
+        std::optional<CountUpRequest> cap;
+        for (const auto& item : items)
+            if (item.displayItemId == product.Id) {
+                gamebackend::DisplayItem shown{item.displayItemId, item.type, {}};
+                for (const auto& a : item.salesItem.consumeActions)
+                    shown.salesItem.consumeActions.push_back({a.action, a.request.dump()});
+                cap = GS2Client::ReadCap(shown);
+            }
+        ASSERT_TRUE(cap) << "a set counts its purchases";
+        std::vector<const gamebackend::GrantCondition*> paidBy;
+        for (const auto* c : master->ConditionsOn(*cap->namespaceName, *cap->limitName, *cap->counterName))
+            if (c->IsPurchase()) paidBy.push_back(c);
+        ASSERT_EQ(paidBy.size(), 1u);
+        EXPECT_EQ(paidBy[0]->pays.size(), GS2DataBank::kSetRewards.size());
+        for (const char* reward : GS2DataBank::kSetRewards)
+            EXPECT_EQ(paidBy[0]->PaysOf(reward), std::stoi(product.Metadata)) << reward;
+    }
+    EXPECT_EQ(sets, 2);
 }
 
 TEST_F(Backend_Shop, ActionsAndEntriesThatDoNotReadAreSkipped) {
@@ -179,19 +232,19 @@ TEST_F(Backend_Shop, ActionsAndEntriesThatDoNotReadAreSkipped) {
 }
 
 TEST_F(Backend_Shop, BuyingWithCoinsLowersTheCoinsAndRaisesTheItem) {
-    Backend().Grant("Reward_coin50", 4);
+    ASSERT_TRUE(BuyStore("coin_pack_first").IsOk());
     std::optional<GS2Client::EmptyRecord> bought;
     Backend().Run(
         GS2Client::BuyItemWithCoin([&](const GS2Client::EmptyRecord& r) { bought = r; }, Product("hammer_x3")));
     ASSERT_TRUE(bought && bought->IsOk());
-    EXPECT_EQ(GS2Data_Coin::GetCoinValue(), 50);
+    EXPECT_EQ(GS2Data_Coin::GetCoinValue(), 150);
     EXPECT_EQ(GS2Data_PuzzleItems::GetItemValue("hammer"), 3) << "the cache of the item the name carries";
     // Too few coins: refused, nothing moves.
     bought.reset();
     Backend().Run(GS2Client::BuyItemWithCoin([&](const GS2Client::EmptyRecord& r) { bought = r; }, Product("bomb_x3")));
     ASSERT_TRUE(bought && bought->error);
     EXPECT_EQ(bought->error->kind, ErrorKind::Insufficient);
-    EXPECT_EQ(Backend().Balance("coin"), 50);
+    EXPECT_EQ(Backend().Balance("coin"), 150);
     EXPECT_EQ(Backend().Balance("bomb"), 0);
 }
 
@@ -243,7 +296,7 @@ TEST_F(Backend_Shop, AnItemSetGivesEachItemUnderARecordInTheFileAndAFailedGrantC
     const size_t from = Loggeer::logList.size();
     ScreenChange();
     EXPECT_TRUE(LoggedSince(from, "処理残しは無い"));
-    for (const std::string& item : kItems) EXPECT_EQ(Backend().Balance(item), 3) << item;
+    ExpectItems(3);
     EXPECT_EQ(Backend().service().CallCount(Operation::Exchange), exchanges + 1);
 }
 
@@ -255,17 +308,7 @@ TEST_F(Backend_Shop, APurchaseStoppedAfterItsPaymentIsDeliveredOnceAtTheNextStar
         const std::string receipt = PayOnly("coin_pack_100");
         ASSERT_FALSE(receipt.empty());
         if (backendDone) {
-            GS2Client* c = Backend().client();
-            std::optional<gamebackend::Result<gamebackend::StampSheetIssue>> issued;
-            Backend().service().BuyShowcase(*c->gs2GameSession, "coin-showcase", "coin-showcase", "coin_pack_100",
-                                            {{"slot", "2"}, {"receipt", receipt}}, [&](const auto& r) { issued = r; });
-            Backend().Step(2);
-            ASSERT_TRUE(issued && issued->result);
-            bool ended = false;
-            Backend().service().RunStampSheet(*c->gs2GameSession, "coin-distributor", c->showcaseEncryptionKeyId,
-                                              issued->result->stampSheet, {}, [&] { ended = true; });
-            Backend().Step(2);
-            ASSERT_TRUE(ended);
+            ASSERT_NO_FATAL_FAILURE(RunShowcaseSheet("coin_pack_100", receipt));
         }
         EXPECT_EQ(StoreStates(), std::vector<std::string>{"pending"});
 
@@ -278,6 +321,52 @@ TEST_F(Backend_Shop, APurchaseStoppedAfterItsPaymentIsDeliveredOnceAtTheNextStar
         ScreenChange();
         EXPECT_EQ(Backend().Balance("coin"), 100) << "once";
     }
+}
+
+TEST_F(Backend_Shop, ASetPaidButNotDeliveredGetsItsItemsOnceAtTheNextStart) {
+    for (bool backendDone : {false, true}) {
+        SCOPED_TRACE(backendDone ? "the purchase was counted, no item granted" : "nothing delivered");
+        FreshFiles();
+        TakeTodaysPick();
+        const std::string receipt = PayOnly("item_set_3");
+        ASSERT_FALSE(receipt.empty());
+        if (backendDone) {
+            ASSERT_NO_FATAL_FAILURE(RunShowcaseSheet("item_set_3", receipt));
+        }
+        Start(true);
+        ScreenChange();
+        ExpectItems(3);
+        EXPECT_EQ(Backend().Balance("coin"), 100);
+        EXPECT_EQ(StoreStates(), std::vector<std::string>{"confirmed"});
+        Start(true);
+        ScreenChange();
+        ExpectItems(3);
+    }
+}
+
+TEST_F(Backend_Shop, TheBackendRefusesASecondDeliveryOfASetAndAnyGrantItDidNotPayFor) {
+    TakeTodaysPick();
+    ASSERT_TRUE(BuyStore("item_set_3").IsOk());
+    ExpectItems(3);
+    // A record that lost its progress: the re-check asks for the whole set again, and gets nothing.
+    auto record = SaveData::GetClass<BuyStateData>(GS2DataBank::BuyStateSaveKey);
+    ASSERT_TRUE(record && record->Complete());
+    record->value.assign(record->key.size(), false);
+    record->AddItemValue.assign(record->key.size(), 99);
+    SaveData::SetClass(GS2DataBank::BuyStateSaveKey, *record);
+    Backend().bank()->buyStateData = record;
+    const uint64_t exchanges = Backend().service().CallCount(Operation::Exchange);
+    ScreenChange();
+    EXPECT_EQ(Backend().service().CallCount(Operation::Exchange), exchanges + 7) << "each item asked for";
+    ExpectItems(3);
+    // Nor anything else on the purchase's account.
+    for (const char* rate : {"Reward_hammer1", "Reward_coin50", "Reward_life1"}) {
+        bool granted = true;
+        Backend().Run(GS2Client::AddReward([&](bool ok) { granted = ok; }, rate, 1));
+        EXPECT_FALSE(granted) << rate;
+    }
+    ExpectItems(3);
+    EXPECT_EQ(Backend().Balance("coin"), 100);
 }
 
 TEST_F(Backend_Shop, ASetStoppedMidwayGetsOnlyWhatItLacksAtTheNextStart) {
@@ -297,7 +386,7 @@ TEST_F(Backend_Shop, ASetStoppedMidwayGetsOnlyWhatItLacksAtTheNextStart) {
     EXPECT_EQ(StoreStates(), std::vector<std::string>{"pending"});
     const uint64_t exchanges = Backend().service().CallCount(Operation::Exchange);
     ScreenChange();
-    for (const std::string& item : kItems) EXPECT_EQ(Backend().Balance(item), 1) << item;
+    ExpectItems(1);
     EXPECT_EQ(Backend().Balance("coin"), 50) << "the coins once";
     EXPECT_EQ(Backend().service().CallCount(Operation::Exchange), exchanges + 4) << "the four it lacked";
     EXPECT_EQ(StoreStates(), std::vector<std::string>{"confirmed"});

@@ -110,6 +110,34 @@ TEST_F(Home_DailyBonus, TheNextBonusIsDueADayLaterAndAClockSetBackGivesNoSecond)
     EXPECT_EQ(ui->daily.nextTime->text, "Get");
 }
 
+TEST_F(Home_DailyBonus, OnTheShippedBindingEachDaysPickIsGrantedOnceWhateverItsKind) {
+    ASSERT_NO_FATAL_FAILURE(ReopenAsShipped());
+    backend->Run(GS2Client::LifeConsume());
+    backend->Run(GS2Data_Life::UpdateLifeData());
+    OpenHome();
+    OpenDaily();
+    DailyBonusCase* card = Cards()[0];
+    const DailyBonusKind kind = card->dailyBonusKind;
+    const int64_t before = Holding(kind);
+    Tap(card->button);
+    ASSERT_TRUE(StepUntil([&] { return card->isOpen(); }));
+    EXPECT_EQ(Holding(kind), before + BonusKinds::DailyAmount(kind));
+    EXPECT_FALSE(UserData::DataBank->isDailyBonus);
+    auto grant = [&](DailyBonusKind k) {
+        bool granted = false;
+        backend->Run(GS2Client::AddReward([&](bool ok) { granted = ok; }, BonusKinds::DailyRewardName(k), 1));
+        return granted;
+    };
+    EXPECT_FALSE(grant(kind)) << "one pick a day";
+    // Every kind a card can show is paid by a day of its own (a day's start logs in anew).
+    for (int k = BonusKinds::kFirst; k <= BonusKinds::kLast; ++k) {
+        save.clock().Advance(24h);
+        ASSERT_EQ(backend->Login(), LoginState::Success);
+        EXPECT_TRUE(grant(static_cast<DailyBonusKind>(k))) << k;
+        EXPECT_FALSE(grant(static_cast<DailyBonusKind>(k))) << k;
+    }
+}
+
 TEST_F(Home_DailyBonus, AFailedGrantLeavesTheBonusDueAndTheCardsToBePickedAgain) {
     OpenHome();
     OpenDaily();

@@ -69,7 +69,16 @@ protected:
         if (eng::Object* confirm = world->Instantiate("ConfirmModal", shell))
             manager->confirmModal = eng::HandleOf(confirm->GetComponent<ConfirmModal>());
         manager->popupText = [this](const std::string& text) { toasts.push_back(text); };
-        backend.emplace(*world, 0);
+        backend.emplace(*world, 0, ":memory:", grants);
+        ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
+    }
+    // A new player on a backend with the master data as shipped: every free grant must be earned.
+    void ReopenAsShipped() {
+        backend.reset();
+        UserData::DataBank->gs2UserID.clear();
+        UserData::DataBank->gs2Passward.clear();
+        grants = BackendSandbox::Grants::Earned;
+        backend.emplace(*world, 0, ":memory:", grants);
         ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
     }
     void TearDown() override {
@@ -127,6 +136,8 @@ protected:
         return *UserData::DataBank;
     }
 
+    // Reward rates free of what earns them (tests fund wallets with Grant), or as shipped.
+    BackendSandbox::Grants grants = BackendSandbox::Grants::Free;
     SaveSandbox save;
     CapturedLog log;
     std::unique_ptr<eng::World> world = std::make_unique<eng::World>();

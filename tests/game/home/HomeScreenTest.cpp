@@ -6,6 +6,7 @@
 #include "foundation/support/Config.h"
 #include "foundation/tables/Localize.h"
 #include "home/daily/DailyBonusModal.h"
+#include "home/debug/DebugModal.h"
 #include "home/header/LifeRecoveryModal.h"
 #include "home/screen/HomeLevelUnlock.h"
 #include "home/screen/HomeMap.h"
@@ -130,6 +131,28 @@ TEST_F(Home_Screen, TheDebugStageIsLocalAndHeldToTheLastStage) {
     EXPECT_EQ(GS2Data_MainStage::GetClearStage(), 1) << "nothing was sent to the backend";
     ui->debug.toggle->SetIsOn(true);
     EXPECT_TRUE(UserData::debugFrag);
+    UserData::debugMode = false;
+}
+
+TEST_F(Home_Screen, InADebugRunTheDebugButtonOpensTheDebugWindowAboveTheOtherDialogs) {
+    RegisterDebugModal();
+    UserData::debugMode = true;
+    OpenHome();
+    auto* window = dynamic_cast<DebugModal*>(ui->debug.modal.Get());
+    ASSERT_NE(window, nullptr) << "the home screen took up the registered window";
+    EXPECT_FALSE(window->gameObject().activeSelf());
+    EXPECT_EQ(window->gameObject().parent(), Header()->lifeRecoveryModal->gameObject().parent());
+    EXPECT_GT(window->gameObject().SiblingIndex(), Header()->lifeRecoveryModal->gameObject().SiblingIndex())
+        << "drawn and hit above the header's dialogs";
+
+    Tap(ui->debug.button);
+    WaitOpen(window);
+    EXPECT_FALSE(window->scene) << "no puzzle to pause on the home screen";
+    UserData::DataBank->clearRewardFrag = false;
+    Tap(window->LeftRewardFrag);
+    EXPECT_TRUE(UserData::DataBank->clearRewardFrag) << "its buttons answer over the home screen";
+    Tap(window->closeButton);
+    EXPECT_TRUE(StepUntil([&] { return Closed(window); }));
     UserData::debugMode = false;
 }
 

@@ -155,6 +155,87 @@ TEST_F(Home_RewardBoxes, TheRightBoxOpensAtTwentyStarsGrantsOnceAndStartsTheCoun
     }
 }
 
+TEST_F(Home_RewardBoxes, OnTheShippedBindingTheLeftBoxIsPaidByTwentyClearsOnceForEveryItemItPicks) {
+    ASSERT_NO_FATAL_FAILURE(ReopenAsShipped());
+    backend->Run(GS2Client::LifeConsume());
+    backend->Grant("Reward_coin25");
+    // The twentieth clear and its dialog's rows, as the clear counts and grants them.
+    auto twentyClears = [&] {
+        backend->SetCounter(GS2Data_MainStage::kClearCounter, GS2Data_MainStage::GetClearStage() + 20);
+        for (int row = 0; row < 3; ++row) backend->Grant("Reward_coin10");
+    };
+    twentyClears();
+    UserData::DataBank->clearRewardFrag = true;
+    backend->Run(GS2Data_Life::UpdateLifeData());
+    OpenHome();
+    const int64_t coins = Coins();
+    const int64_t lives = backend->Lives();
+    std::map<DailyBonusKind, int64_t> items = Items();
+    Tap(ui->leftReward.button);
+    const DailyBonusKind pick = Left()->selectBonus;
+    ASSERT_TRUE(StepUntil([&] { return CloseShown(Left()->closeButton); }));
+    EXPECT_TRUE(Left()->Granted());
+    EXPECT_EQ(Coins(), coins + 30);
+    EXPECT_EQ(backend->Lives(), lives + 1);
+    EXPECT_EQ(backend->Balance(Wallet(pick)), items[pick] + 1);
+    EXPECT_EQ(log.ErrorsWith("was not granted"), 0);
+    bool granted = true;
+    backend->Run(GS2Client::AddReward([&](bool ok) { granted = ok; }, "Reward_coin30", 1));
+    EXPECT_FALSE(granted) << "twenty clears pay for one box";
+    // Whichever item the box picks, twenty more clears pay for it with its coins and life.
+    for (int kind = 3; kind <= 9; ++kind) {
+        twentyClears();
+        for (const std::string& reward : {BonusKinds::BoxRewardName(static_cast<DailyBonusKind>(kind)),
+                                          std::string("Reward_coin30"), std::string("Reward_life1")})
+            backend->Grant(reward);
+    }
+}
+
+TEST_F(Home_RewardBoxes, OnTheShippedBindingTheRightBoxIsPaidByTwentyStarsAndItsResetStartsTheCountAgain) {
+    ASSERT_NO_FATAL_FAILURE(ReopenAsShipped());
+    backend->Grant("Reward_coin25");
+    backend->SetCounter(GS2Data_MainStage::kStarCounter, Config::STAR_BONUS);
+    OpenHome();
+    const int64_t coins = Coins();
+    std::map<DailyBonusKind, int64_t> items = Items();
+    Tap(ui->rightReward.button);
+    const DailyBonusKind pick = Right()->bonusKind;
+    ASSERT_TRUE(StepUntil([&] { return Right()->Granted() && CloseShown(Right()->closeButton); }));
+    if (pick == DailyBonusKind::Coin) {
+        EXPECT_EQ(Coins(), coins + 30);
+    } else {
+        EXPECT_EQ(backend->Balance(Wallet(pick)), items[pick] + 1);
+    }
+    EXPECT_EQ(GS2Data_MainStage::GetClearStar(), 0);
+    EXPECT_EQ(log.ErrorsWith("was not granted"), 0);
+    for (const char* rate : {"Reward_coin30", RewardClaims::kResetClearStar}) {
+        bool granted = true;
+        backend->Run(GS2Client::AddReward([&](bool ok) { granted = ok; }, rate, 1));
+        EXPECT_FALSE(granted) << rate << ": twenty stars pay for one box";
+    }
+    // Every pick the box can make, each with its reset, once twenty stars are counted again.
+    for (int kind = 2; kind <= 9; ++kind) {
+        backend->SetCounter(GS2Data_MainStage::kStarCounter, Config::STAR_BONUS);
+        backend->Grant(BonusKinds::BoxRewardName(static_cast<DailyBonusKind>(kind)));
+        backend->Grant(RewardClaims::kResetClearStar);
+    }
+}
+
+TEST_F(Home_RewardBoxes, TheHellBoxShowsItsRewardAndAsksTheBackendForNothing) {
+    ASSERT_NO_FATAL_FAILURE(ReopenAsShipped());
+    OpenHome();
+    HellRewardModal* hell = nullptr;
+    for (auto* m : world->FindAll<HellRewardModal>(true)) hell = m;
+    ASSERT_NE(hell, nullptr);
+    const uint64_t exchanges = backend->service().CallCount(gamebackend::Operation::Exchange);
+    UserData::hellRewardFlag = true;
+    hell->Open();
+    ASSERT_TRUE(StepUntil([&] { return CloseShown(hell->closeButton); }));
+    EXPECT_TRUE(hell->RewardItem->activeSelf());
+    EXPECT_EQ(backend->service().CallCount(gamebackend::Operation::Exchange), exchanges);
+    UserData::hellRewardFlag = false;
+}
+
 TEST_F(Home_RewardBoxes, TheHellBoxClosesAtOnceWithoutAHellClear) {
     OpenHome();
     HellRewardModal* hell = nullptr;

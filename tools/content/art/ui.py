@@ -158,10 +158,98 @@ def toast(w=800, h=120):
     return img.resize((w, h), Image.LANCZOS)
 
 
+def tab(w=420, h=130):
+    """A tab face in cream paper with a gold rim, light enough to take a tint (the chosen tab
+    is tinted yellow, the other stays white)."""
+    W, H = w * SS, h * SS
+    img = canvas(W, H)
+    r = 48 * SS
+    body = rrect_mask(W, H, (8 * SS, 6 * SS, W - 8 * SS, H - 16 * SS), r)
+    base = rrect_mask(W, H, (8 * SS, 14 * SS, W - 8 * SS, H - 6 * SS), r)
+    img = over(img, shadow(base, 0, 4 * SS, 5 * SS, (20, 8, 30, 130)))
+    img = over(img, solid(W, H, hexc("#b9a27a"), base))
+    img = over(img, solid(W, H, hexc("#5a3a1a"), dilate(body, 3 * SS)))
+    img = over(img, clip(vgradient(W, H, [(0, hexc("#ffffff")), (0.6, hexc("#f7f1e4")),
+                                          (1, hexc("#e6dac2"))]), body))
+    rim = ImageChops.subtract(body, erode(body, 5 * SS))
+    img = over(img, solid(W, H, with_alpha(PAL["gold"], 230), rim))
+    gloss = rrect_mask(W, H, (30 * SS, 16 * SS, W - 30 * SS, H // 2 - 8 * SS), 28 * SS)
+    img = over(img, clip(vgradient(W, H, [(0, (255, 255, 255, 170)), (0.6, (255, 255, 255, 0))]),
+                         blur(gloss, 3 * SS)))
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def rock(w=840, h=320):
+    """The cover of an area not reached yet: a dark veil, a heap of boulders bound by a sacred
+    straw rope with paper streamers, and a gold padlock on the rope."""
+    W, H = w * SS, h * SS
+    rng = rng_for("rock", 7)
+    img = solid(W, H, (18, 14, 40, 190), Image.new("L", (W, H), 255))
+    # Boulders heaped along the bottom, back row first, each shaded from its upper left.
+    from .base import poly_mask
+    for y0, count, size in ((H * 0.70, 9, 110), (H * 0.90, 10, 100)):
+        for i in range(count):
+            cx = (i + 0.5 + rng.uniform(-0.25, 0.25)) * W / count
+            cy = y0 + rng.uniform(-10, 10) * SS
+            rx = size * SS * rng.uniform(0.8, 1.1) * 0.6
+            ry = rx * rng.uniform(0.62, 0.78)
+            pts = []
+            for k in range(12):
+                a = 2 * math.pi * k / 12
+                rr = rng.uniform(0.86, 1.0)
+                pts.append((cx + math.cos(a) * rx * rr, cy + math.sin(a) * ry * rr))
+            m = soften(poly_mask(W, H, pts), 10 * SS)
+            img = over(img, shadow(m, 0, 6 * SS, 6 * SS, (5, 3, 15, 150)))
+            img = over(img, solid(W, H, hexc("#23253a"), dilate(m, 3 * SS)))
+            img = over(img, clip(radial(W, H, cx - rx * 0.4, cy - ry * 0.5, rx * 2.0,
+                                        [(0, hexc("#b8bdcc")), (0.55, hexc("#767c90")),
+                                         (1, hexc("#3c4055"))]), m))
+            moss = ImageChops.multiply(m, ellipse_mask(W, H, (cx - rx * 0.8, cy - ry * 1.05, cx + rx * 0.6,
+                                                               cy - ry * 0.45)))
+            img = over(img, solid(W, H, (110, 168, 92, 110), blur(moss, 3 * SS)))
+    # The straw rope, sagging across, with its twist drawn as dark bands.
+    rope = canvas(W, H)
+    d = ImageDraw.Draw(rope)
+    pts = [(x, H * 0.42 + math.sin(x / W * math.pi) * 26 * SS) for x in range(0, W + 1, 4 * SS)]
+    d.line(pts, fill=hexc("#d9b56a"), width=26 * SS)
+    for x in range(0, W, 22 * SS):
+        y = H * 0.42 + math.sin(x / W * math.pi) * 26 * SS
+        d.line([(x, y - 12 * SS), (x + 12 * SS, y + 12 * SS)], fill=hexc("#9c7a3a"), width=5 * SS)
+    img = over(img, rope)
+    # Zigzag paper streamers hanging from the rope: four folds stepping down to the right.
+    paper = canvas(W, H)
+    d = ImageDraw.Draw(paper)
+    for i in range(1, 6):
+        x = i * W / 6
+        y = H * 0.42 + math.sin(x / W * math.pi) * 26 * SS + 8 * SS
+        for k in range(4):
+            left = x - 10 * SS + k * 7 * SS
+            top = y + k * 20 * SS
+            d.rectangle((left, top, left + 18 * SS, top + 22 * SS), fill=hexc("#fffaf0"))
+    img = over(img, shadow(paper.split()[3], 0, 4 * SS, 3 * SS, (10, 5, 20, 140)))
+    img = over(img, paper)
+    # The padlock: a gold body with a dark keyhole, its shackle over the rope.
+    cx, cy = W / 2, H * 0.5
+    shackle = ImageChops.subtract(ellipse_mask(W, H, (cx - 44 * SS, cy - 92 * SS, cx + 44 * SS, cy - 4 * SS)),
+                                  ellipse_mask(W, H, (cx - 26 * SS, cy - 74 * SS, cx + 26 * SS, cy - 22 * SS)))
+    img = over(img, solid(W, H, hexc("#5a3a10"), dilate(shackle, 3 * SS)))
+    img = over(img, clip(vgradient(W, H, [(0, PAL["gold_light"]), (1, PAL["gold_dark"])]), shackle))
+    body = rrect_mask(W, H, (cx - 62 * SS, cy - 40 * SS, cx + 62 * SS, cy + 58 * SS), 18 * SS)
+    img = over(img, shadow(body, 0, 6 * SS, 6 * SS, (10, 5, 20, 170)))
+    img = over(img, solid(W, H, hexc("#5a3a10"), dilate(body, 4 * SS)))
+    img = over(img, clip(radial(W, H, cx - 24 * SS, cy - 20 * SS, 120 * SS,
+                                [(0, PAL["gold_light"]), (0.6, PAL["gold"]), (1, PAL["gold_dark"])]), body))
+    hole = ellipse_mask(W, H, (cx - 12 * SS, cy - 8 * SS, cx + 12 * SS, cy + 16 * SS))
+    slot = rrect_mask(W, H, (cx - 5 * SS, cy + 8 * SS, cx + 5 * SS, cy + 38 * SS), 4 * SS)
+    img = over(img, solid(W, H, hexc("#2a1d2e"), ImageChops.lighter(hole, slot)))
+    img = sparkle(img, cx + 36 * SS, cy - 22 * SS, 10 * SS, (255, 250, 230, 220))
+    return img.resize((w, h), Image.LANCZOS)
+
+
 def pictures():
     """Every UI picture by its file name."""
     return {
         "panel": panel, "button_yes": lambda: button("yes"), "button_no": lambda: button("no"),
         "button": lambda: button("neutral"), "badge": badge, "overlay_dim": overlay_dim,
-        "loading_icon": loading_icon, "no_network": no_network, "toast": toast,
+        "loading_icon": loading_icon, "no_network": no_network, "toast": toast, "tab": tab, "rock": rock,
     }

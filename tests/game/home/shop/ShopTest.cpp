@@ -21,9 +21,11 @@ namespace {
 
 using gamebackend::Operation;
 
+// On the master data as shipped: coins and items come only from what the player pays for.
 class Home_Shop : public HomeFixture {
 protected:
     void SetUp() override {
+        grants = BackendSandbox::Grants::Earned;
         HomeFixture::SetUp();
         shop.emplace(*world);
     }

@@ -154,7 +154,7 @@ TEST_F(Puzzle_Scene, ThePuzzleIsNotSteppedWhilePausedAndGoesOnWhereItStopped) {
     EXPECT_FALSE(main->IsBlockMoving()) << "the blocks' own motion runs on";
     EXPECT_EQ(main->score, 0);
     scene->OnDebugButton();
-    EXPECT_FALSE(Dialog(ui->debugModal)->IsOpen()) << "the buttons act only during play";
+    EXPECT_FALSE(ui->debugModal->activeSelf()) << "the buttons act only during play";
 
     scene->CloseDialog();
     EXPECT_FALSE(Dialog(ui->settingModal)->IsOpen());

@@ -11,7 +11,7 @@ import random
 
 import boards
 from boards import H, RANDOM_ID, W, Board
-from tuning import GOAL_SCALE
+from tuning import GOAL_SCALE, REDRAW
 from content_data import (BOSS_SIZE, GENERATE_BY_KEY, HELL_STAGES, LATE_BOSSES, SEED, V_BLOCK,
                           V_SLOT)
 
@@ -263,8 +263,10 @@ def place_rocket_bomb(board, rng, size, st):
 
 
 def place_combo(board, rng, size, st):
+    """A combination special waiting on the board. The board-wide one only on its teaching stage:
+    anywhere else one tap would end the stage."""
     if _free(board, 4, 5):
-        board.block[4][5] = rng.choice([BIG_BOMB, CROSS_BOMB, DESTROYER])
+        board.block[4][5] = DESTROYER if st["stage"] == INTRO["combo"] else rng.choice([BIG_BOMB, CROSS_BOMB])
     return []
 
 
@@ -357,7 +359,8 @@ def _place_bosses(board, rng, bosses):
 def make_stage(stage):
     """(plan row, board, mechanics) of one generated stage: the plan row is (stage, generation
     key, turns, star border, goals)."""
-    rng = random.Random(SEED * 7 + stage * 7919)
+    # A stage the tuning could not bring into its band is drawn again from another seed.
+    rng = random.Random(SEED * 7 + stage * 7919 + REDRAW.get(stage, 0) * 104729)
     area, step = _area(stage), _step(stage)
     size = 0 if step < 5 else 1 if step < 14 else 2
     st = {"stage": stage, "area": area, "colours": colours_of(stage, rng), "extra": None}
@@ -397,14 +400,17 @@ def make_stage(stage):
 
 
 def _scale_goals(goals, scale):
-    """Goal counts lowered by the tuning's share; a spreading block's goal follows the board and
-    a boss counts once, so those stay."""
-    if scale >= 1:
+    """Goal counts changed by the tuning's share. Lowered: every count but a spreading block's
+    (it follows the board) and a boss's (it counts once). Raised: only the counts that the
+    refill can always feed (colours and the vase's copies); the others are what the board holds."""
+    if scale == 1:
         return goals
     out = []
     for target, gid, count in goals:
-        if target == V_SLOT or (gid not in (JELLY,) and gid < 800):
+        if scale < 1 and (target == V_SLOT or (gid not in (JELLY,) and gid < 800)):
             count = max(1, round(count * scale))
+        elif scale > 1 and target == V_BLOCK and (gid <= ORANGE or gid == VASE):
+            count = min(99, round(count * scale))
         out.append((target, gid, count))
     return out
 

@@ -15,7 +15,8 @@
 namespace {
 
 // Stage 1 on the real screen and the real backend client, won with a fixed score and stars on
-// the last turn, so the clear turn bonus adds nothing.
+// the last turn, so the clear turn bonus adds nothing. The scores sit between the star lines of
+// stage 1 (its border is 52700: one star from 30%, two from 50%).
 class Puzzle_ClearModal : public PuzzleScreenBackendFixture {
 protected:
     void Win(int score, int stars) {
@@ -45,7 +46,7 @@ protected:
 
 TEST_F(Puzzle_ClearModal, RecordsTheClearOnceThenShowsStarsScoreAndNextLevel) {
     const uint64_t countUpsBefore = CountUps();
-    Win(3500, 2);
+    Win(35000, 2);
     EXPECT_FALSE(modal->okButton->gameObject().activeSelf()) << "OK waits for the end of the show";
     EXPECT_TRUE(modal->uiNormal->activeSelf());
     EXPECT_FALSE(modal->uiHell->activeSelf());
@@ -68,14 +69,14 @@ TEST_F(Puzzle_ClearModal, RecordsTheClearOnceThenShowsStarsScoreAndNextLevel) {
     ASSERT_TRUE(StepUntil([&] { return ScoreRowShown(); }));
 
     std::vector<int> shown;
-    while (shown.empty() || shown.back() != 3500) {
+    while (shown.empty() || shown.back() != 35000) {
         shown.push_back(std::stoi(modal->scoreText->text));
         ASSERT_LT(shown.size(), 60u) << "the count-up never reached the score";
         Step();
     }
     ASSERT_EQ(shown.size(), 51u) << "one step a frame, the full score at the 51st";
-    EXPECT_EQ(shown.front(), 70) << "2% of the score first";
-    EXPECT_EQ(shown[24], 1750) << "halfway at the 25th step";
+    EXPECT_EQ(shown.front(), 700) << "2% of the score first";
+    EXPECT_EQ(shown[24], 17500) << "halfway at the 25th step";
     for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i - 1], shown[i]);
 
     ASSERT_TRUE(ToTheEnd());
@@ -105,7 +106,7 @@ TEST_F(Puzzle_ClearModal, ANoStarClearShowsNoStarAndCountsRightAfterTheFade) {
 TEST_F(Puzzle_ClearModal, AWonHellStageWearsTheHellDressingAndRaisesTheHellReward) {
     UserData::hellStageFlag = true;
     UserData::hellRewardFlag = false;
-    Win(2000, 1);
+    Win(20000, 1);
     EXPECT_TRUE(modal->uiHell->activeSelf());
     EXPECT_FALSE(modal->uiNormal->activeSelf());
     ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
@@ -203,7 +204,7 @@ TEST_F(Puzzle_ClearModal, ACountUpThatFailedGrantsNothingAndTheNextLevelStays) {
 
 TEST_F(Puzzle_ClearModal, TheLastStageHidesTheCharacterAndTheNextLevel) {
     backend->SetCounter(GS2Data_MainStage::kClearCounter, Config::STAGE_RELEASE - 1);
-    Win(5000, 2);
+    Win(50000, 2);
     ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
     EXPECT_TRUE(modal->isEnding);
     EXPECT_TRUE(UserData::ending);

@@ -11,6 +11,8 @@
 #include "gamebackend/Operation.h"
 #include "gamebackend/Result.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
+#include "platform/Resources.h"
+#include "story/player/ADVScene.h"
 
 namespace {
 
@@ -211,6 +213,33 @@ TEST_F(Puzzle_ClearModal, TheLastStageHidesTheCharacterAndTheNextLevel) {
     EXPECT_FALSE(modal->animtor->gameObject().activeSelf());
     ASSERT_TRUE(ToTheEnd());
     EXPECT_FALSE(modal->nextStageText->gameObject().activeSelf());
+    UserData::ending = false;
+}
+
+// The shipped last stage, its own board and row: its clear plays the ending, then home.
+TEST_F(Puzzle_ClearModal, TheClearOfTheShippedLastStageGoesToTheEndingStory) {
+    backend->SetCounter(GS2Data_MainStage::kClearCounter, Config::STAGE_RELEASE - 1);
+    Open(Config::STAGE_RELEASE);
+    ASSERT_EQ(main->stageID, 480);
+    ASSERT_TRUE(StepUntil(
+        [&] { return scene->gameState == GameState::PLAY && main->CheckPuzzleState(PuzzleState::READY); }));
+    modal = ui->puzzleClearModal->GetComponent<PuzzleClearModal>();
+    ASSERT_NE(modal, nullptr);
+    main->turnLimit = 0;
+    MeetAllGoals(*main);
+    ASSERT_TRUE(StepUntil([&] { return modal->gameObject().activeSelf(); }, 600));
+    ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
+    EXPECT_EQ(GS2Data_MainStage::GetClearStage(), 480);
+    EXPECT_TRUE(modal->isEnding);
+    ASSERT_TRUE(ToTheEnd());
+
+    RegisterADVScene();
+    modal->OnOkButton();
+    EXPECT_EQ(manager->currentSceneName, SceneName::ADV);
+    EXPECT_EQ(manager->nextSceneName, SceneName::HOME);
+    eng::Object* story = world->CreateObject("ADVScene");
+    EXPECT_EQ(story->AddComponent<ADVScene>()->ChooseStory(), ADVScene::kEndingStory);
+    EXPECT_TRUE(eng::LoadText(std::string("ADVData/") + ADVScene::kEndingStory + ".txt").has_value());
     UserData::ending = false;
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 void Attempts(benchmark::State& state, BotPolicy policy) {
     eng::Log::SetQuiet(true);
-    // Early stages, boxes, bosses.
-    const std::vector<int> stages{1, 10, 20, 30, 40};
+    // Early stages, boxes, bosses, a hell stage and later areas with every mechanic.
+    const std::vector<int> stages{1, 10, 20, 30, 40, 75, 150, 233, 317, 400, 480};
     StageBot::Options options;
     options.policy = policy;
     StageBot bot(options);

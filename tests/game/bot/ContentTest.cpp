@@ -67,7 +67,8 @@ TEST_F(Bot_Content, EveryRowNamesTextsPicturesSoundsAndStoriesThatExist) {
             need(row.stageNameKey == (area < 10 ? "AREA_0" : "AREA_") + std::to_string(area), at + row.stageNameKey);
         }
     }
-    for (int s = 1; s <= Config::STAGE_RELEASE; ++s) need(stages.count(s) == 1, "no row for stage " + std::to_string(s));
+    for (int s = 1; s <= Config::STAGE_RELEASE; ++s)
+        need(stages.count(s) == 1, "no row for stage " + std::to_string(s));
     for (const StageEventData& e : StageEvent::Data().dataList) {
         const std::string at = "event of stage " + std::to_string(e.stageID) + ": ";
         need(Texts(e.localizeKey).empty(), at + Texts(e.localizeKey));

@@ -10,8 +10,8 @@
 #include "foundation/tables/Item.h"
 #include "gamebackend/Operation.h"
 #include "gamebackend/Result.h"
-#include "puzzle/dialogs/PuzzleClearModal.h"
 #include "platform/Resources.h"
+#include "puzzle/dialogs/PuzzleClearModal.h"
 #include "story/player/ADVScene.h"
 
 namespace {
@@ -221,8 +221,8 @@ TEST_F(Puzzle_ClearModal, TheClearOfTheShippedLastStageGoesToTheEndingStory) {
     backend->SetCounter(GS2Data_MainStage::kClearCounter, Config::STAGE_RELEASE - 1);
     Open(Config::STAGE_RELEASE);
     ASSERT_EQ(main->stageID, 480);
-    ASSERT_TRUE(StepUntil(
-        [&] { return scene->gameState == GameState::PLAY && main->CheckPuzzleState(PuzzleState::READY); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return scene->gameState == GameState::PLAY && main->CheckPuzzleState(PuzzleState::READY); }));
     modal = ui->puzzleClearModal->GetComponent<PuzzleClearModal>();
     ASSERT_NE(modal, nullptr);
     main->turnLimit = 0;

@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libssl-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format fonts-noto-cjk python3 python3-pil
+  clang-format fonts-noto-cjk python3 python3-pil python3-matplotlib
   clang libclang-rt-14-dev
 )
 missing=()

@@ -24,7 +24,7 @@ TEST(Flows_StageView, TheSceneOptionStartsOnTheOverviewOfTheAreas) {
     const eng::Json* root = FindObject((*view)["children"], "Root");
     ASSERT_NE(root, nullptr);
     // A new player: every area of the shipped table, the newest on top, the first one open.
-    ASSERT_EQ((*root)["children"].size(), 8u);
+    ASSERT_EQ((*root)["children"].size(), 24u);
     const eng::Json& bottom = (*root)["children"].back();
     EXPECT_EQ(FindObject(bottom["children"], "stageLevelText")->value("text", ""), "Level 1");
     EXPECT_EQ(FindObject(bottom["children"], "stageNameText")->value("text", ""), "Shrine Woods");

@@ -58,6 +58,11 @@ def _blocks():
                            brk_fx="eff_break_mirror", brk_se="pz_mirror"))
     rows.append(_block(50, "BigBomb", "block_bigbomb", NONE, B_TAP, T_BREAK, E_BIGBOMB,
                        False, True, True, brk_fx="eff_break_bigbomb", brk_se="pz_bomb"))
+    # Rocket bombs: placed on boards (no pair combines into them), three columns or rows.
+    rows.append(_block(51, "RocketBombV", "block_rocketbomb_v", NONE, B_TAP, T_BREAK, E_VERBOMB,
+                       False, True, True, brk_fx="eff_break_rocket_v", brk_se="pz_rocket"))
+    rows.append(_block(52, "RocketBombH", "block_rocketbomb_h", NONE, B_TAP, T_BREAK, E_HORBOMB,
+                       False, True, True, brk_fx="eff_break_rocket_h", brk_se="pz_rocket"))
     rows.append(_block(53, "CrossBomb", "block_crossbomb", NONE, B_TAP, T_BREAK, E_CROSSBOMB,
                        False, True, True, brk_fx="eff_break_crossbomb", brk_se="pz_bomb"))
     rows.append(_block(54, "Destroyer", "block_destroyer", NONE, B_TAP, T_BREAK, E_DESTROYER,
@@ -92,6 +97,11 @@ def _blocks():
                            brk_fx="eff_break_balloon", brk_se="pz_balloon_break"))
     rows.append(_block(511, "BalloonWhite", "block_balloon_white", NONE, B_CHAIN, T_NONE, E_NONE,
                        False, True, True, brk_fx="eff_break_balloon", brk_se="pz_balloon_break"))
+    # The festival drum booms its row at every turn end (the blast takes one of its own two
+    # hit points); a neighbouring match hits it too. On an ofuda cell it stays silent.
+    rows.append(_block(520, "Taiko", "block_taiko", NONE, B_CHAIN, T_TURN, E_HORIZONTAL,
+                       False, False, True, hp=2, brk_fx="eff_break_box", brk_se="pz_box_break",
+                       dmg_fx="eff_damage_box", dmg_se="pz_block_damage"))
     boss = dict(brk_fx="eff_break_boss", brk_se="pz_boss_break",
                 dmg_fx="eff_damage_boss", dmg_se="pz_boss_damage")
     rows.append(_block(800, "BossOni", "boss_oni", NONE, B_CHAIN, T_NONE, E_BOSS_MOVE_H,
@@ -100,6 +110,11 @@ def _blocks():
                        False, False, True, hp=12, down=-1, **boss))
     rows.append(_block(802, "BossTanuki", "boss_tanuki", NONE, B_CHAIN, T_NONE,
                        E_BOSS_CREATE_BLOCK, False, False, True, hp=12, down=-1, **boss))
+    # The kitsune moves up, down or sideways when hit; its foxfire form also every turn end.
+    rows.append(_block(803, "BossKitsune", "boss_kitsune", NONE, B_CHAIN, T_NONE, E_BOSS_MOVE_HV,
+                       False, False, True, hp=12, down=804, **boss))
+    rows.append(_block(804, "BossKitsuneFire", "boss_kitsune_fire", NONE, B_CHAIN, T_TURN,
+                       E_BOSS_MOVE_HV, False, False, True, hp=10, down=-1, **boss))
     # Palette entries of the stage editor: the board file's "empty" and "random" codes.
     rows.append(_block(1000, "Empty", "block_empty", NONE, B_UNBREAKABLE, T_NONE, E_NONE,
                        False, False, False))
@@ -112,7 +127,7 @@ BLOCKS = sorted(_blocks(), key=lambda r: r["blockID"])
 BLOCK_BY_ID = {r["blockID"]: r for r in BLOCKS}
 
 # Boss pictures cover the boss's whole rectangle (110 px per cell).
-BOSS_SIZE = {800: (3, 2), 801: (3, 2), 802: (2, 2)}
+BOSS_SIZE = {800: (3, 2), 801: (3, 2), 802: (2, 2), 803: (2, 2), 804: (2, 2)}
 
 SLOT_FIELDS = ["id", "name", "fileName", "breakType", "isMatch", "isSwap", "isFall", "isEffect",
                "downGradeID", "breakEffectName", "breakSEName"]
@@ -187,28 +202,68 @@ GENERATE = [
     # The boss drop is the last id, with weight 0: never drawn by the refill.
     ("gen_5colors_boss", [1, 2, 3, 4, 5, 501], [20, 20, 20, 20, 20, 0]),
     ("gen_6colors_balloon", [1, 2, 3, 4, 5, 6, 511], [16, 16, 16, 16, 16, 15, 5]),
+    ("gen_6colors_flower", [1, 2, 3, 4, 5, 6, 102], [16, 16, 16, 16, 16, 16, 4]),
+    ("gen_6colors_boss", [1, 2, 3, 4, 5, 6, 501], [17, 17, 17, 17, 16, 16, 0]),
 ]
 GENERATE_BY_KEY = {k: (l, w) for k, l, w in GENERATE}
 
-# Areas of five stages: name key, background, music.
+# Areas of 20 stages (one map page each): name key, background, music.
 AREAS = [
     ("AREA_01", "bg_shrine", "bgm_02"),
     ("AREA_02", "bg_street", "bgm_03"),
     ("AREA_03", "bg_sakura", "bgm_04"),
     ("AREA_04", "bg_fireworks", "bgm_05"),
-    # Stages 21-40 reuse the four area loops; each area still has its own picture.
     ("AREA_05", "bg_river", "bgm_03"),
     ("AREA_06", "bg_bonodori", "bgm_04"),
     ("AREA_07", "bg_foxfire", "bgm_02"),
     ("AREA_08", "bg_mountain", "bgm_05"),
+    ("AREA_09", "bg_goldfish", "bgm_03"),
+    ("AREA_10", "bg_slope", "bgm_02"),
+    ("AREA_11", "bg_candyapple", "bgm_04"),
+    ("AREA_12", "bg_chimes", "bgm_05"),
+    ("AREA_13", "bg_moonhill", "bgm_02"),
+    ("AREA_14", "bg_drumtower", "bgm_05"),
+    ("AREA_15", "bg_fireflies", "bgm_03"),
+    ("AREA_16", "bg_masks", "bgm_04"),
+    ("AREA_17", "bg_tanabata", "bgm_02"),
+    ("AREA_18", "bg_shooting", "bgm_04"),
+    ("AREA_19", "bg_kagura", "bgm_03"),
+    ("AREA_20", "bg_milkyway", "bgm_05"),
+    ("AREA_21", "bg_nightparade", "bgm_02"),
+    ("AREA_22", "bg_mapletemple", "bgm_05"),
+    ("AREA_23", "bg_snow", "bgm_03"),
+    ("AREA_24", "bg_dawn", "bgm_04"),
 ]
+STAGES_PER_AREA = 20
 BOSS_BACKGROUND, BOSS_BGM = "bg_oni", "bgm_06"
+
+# The bosses of the stages from 41 on: every area's last stage, and the halfway stage of every
+# third area from area 5. Ids: 800 oni, 802 tanuki, 803 kitsune.
+_AREA_END_BOSSES = [
+    [803], [800], [802, 803], [800, 802], [803], [800, 803], [802], [800], [803, 802],
+    [800, 802], [803], [800, 803], [802, 803], [800], [803], [800, 802], [802, 803], [800, 803],
+    [803], [800, 802], [800, 802, 803], [800, 803, 802],
+]
+_MID_BOSS_AREAS = {5, 8, 11, 14, 17, 20, 23}
+
+
+def _late_bosses():
+    out = {}
+    for area in range(3, 25):
+        out[area * 20] = _AREA_END_BOSSES[area - 3]
+        if area in _MID_BOSS_AREAS:
+            out[area * 20 - 10] = [[800], [802], [803]][area % 3]
+    return out
+
+
+LATE_BOSSES = _late_bosses()
 # Boss stages: (background or None for the area's own, music).
 BOSS_STAGES = {20: (BOSS_BACKGROUND, BOSS_BGM), 30: (None, BOSS_BGM),
                40: (BOSS_BACKGROUND, BOSS_BGM)}
-# The only stages whose board holds the Hell block (666). Its hell variant is the same stage
-# row and the same board file, played with the player's hell-stage flag set.
-HELL_STAGES = {35}
+BOSS_STAGES.update({s: (None, BOSS_BGM) for s in LATE_BOSSES})
+# The stages whose board holds the Hell block (666), now and then. Its hell variant is the same
+# stage row and the same board file, played with the player's hell-stage flag set.
+HELL_STAGES = {35, 75, 135, 195, 255, 315, 375, 435}
 
 STAGE_FIELDS = ["stageID", "stageNameKey", "puzzleDataFile", "generateDataKey", "turnLimit",
                 "starBorder", "bgm_file", "backGroundFile", "charaAnimKey", "clearRewardKey",
@@ -298,7 +353,7 @@ DEBUG_STAGE = (99999, "gen_5colors", 99, 20000, [(B, 1, 50)])
 
 
 def area_of(stage):
-    return AREAS[min((stage - 1) // 5, len(AREAS) - 1)]
+    return AREAS[min((stage - 1) // STAGES_PER_AREA, len(AREAS) - 1)]
 
 
 def stage_row(stage, gen_key, turns, star):

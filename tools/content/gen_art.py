@@ -12,12 +12,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import blocks, chara, effects, gimmicks, home, items, scenes, scenes_late, shop, slots, story, title, ui  # noqa: E402
+from art import (blocks, chara, effects, gimmicks, home, items, scenes, scenes_areas, scenes_late, shop,  # noqa: E402
+                 slots, story, title, ui)
 from art.base import save  # noqa: E402
 from content_data import (BLOCKS, CELL_TILES, CHARACTERS, FACE_STATES, GIMMICKS, ITEMS,  # noqa: E402
                           SLOTS, TEXT_PIECES, background_names)
 
-BACKGROUNDS = {**scenes.BACKGROUNDS, **scenes_late.BACKGROUNDS}
+BACKGROUNDS = {**scenes.BACKGROUNDS, **scenes_late.BACKGROUNDS, **scenes_areas.BACKGROUNDS}
 # The boss atlas is a folder: one whole picture per boss row, named by its fileName.
 BOSS_ATLAS = "PuzzleImage/PuzzleBlockBossAtlas"
 

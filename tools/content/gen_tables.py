@@ -9,10 +9,13 @@ import re
 import sys
 
 import boards
+import stages_late
+import tuning
 from content_data import (BLOCK_FIELDS, BLOCKS, DEBUG_STAGE, EVENT_FIELDS, EVENTS, G_TUTORIAL,
                           GENERATE, GENERATE_BY_KEY, GENERATE_FIELDS, GIMMICKS, ITEM_FIELDS, ITEMS,
                           PAGE_SIZE, REWARD_FIELDS, SHOP, SHOP_FIELDS, SLOT_FIELDS, SLOTS, STAGE_FIELDS, STAGES,
                           TEXT_PIECES, VICTORY_FIELDS, reward_rows, stage_row)
+from events_late import EVENTS_LATE, LOCALIZE_LATE, REPLACED_EVENTS
 from texts import LOCALIZE
 from texts_home import LOCALIZE_HOME
 
@@ -50,7 +53,7 @@ def victory_row(stage, goals):
     return row
 
 
-def append_localize(rows=LOCALIZE + LOCALIZE_HOME):
+def append_localize(rows=LOCALIZE + LOCALIZE_HOME + LOCALIZE_LATE):
     """Adds the rows (texts.LOCALIZE unless given) whose key the file lacks, at its end; returns
     how many."""
     path = os.path.join(CSV_DIR, "LocalizeData.csv")
@@ -96,6 +99,30 @@ def write_gimmicks():
             f.write(text + "\n")
 
 
+def stage_plan():
+    """The plan rows of every stage (1-40 by hand, 41-480 generated, then the debug row), the
+    bot-tuned turns and borders applied, and the board of each stage."""
+    late = stages_late.generate()
+    plan, stage_boards = [], {}
+    for row in STAGES:
+        plan.append(row)
+        stage_boards[row[0]] = boards.stage_board(row[0])
+    for stage in sorted(late):
+        row, board, _ = late[stage]
+        plan.append(row)
+        stage_boards[stage] = board
+    tuned = []
+    for stage, gen_key, turns, star, goals in plan:
+        tuned.append((stage, gen_key, tuning.TURNS.get(stage, turns), tuning.STAR_BORDER.get(stage, star), goals))
+    return tuned + [DEBUG_STAGE], stage_boards
+
+
+def all_events():
+    """The talk lines of every stage in stage order (lines of one stage keep their order)."""
+    early = [(e[0], e[1], e[2], REPLACED_EVENTS.get(e[3], e[3])) + tuple(e[4:]) for e in EVENTS]
+    return sorted(early + EVENTS_LATE, key=lambda e: e[0])
+
+
 def main():
     os.makedirs(CSV_DIR, exist_ok=True)
     os.makedirs(STAGE_DIR, exist_ok=True)
@@ -105,16 +132,18 @@ def main():
     write_csv("ShopData", SHOP_FIELDS, SHOP)
     write_csv("GenerateData", GENERATE_FIELDS,
               [dict(zip(GENERATE_FIELDS, g)) for g in GENERATE])
-    plan = STAGES + [DEBUG_STAGE]
+    plan, stage_boards = stage_plan()
     stage_rows = [stage_row(s, g, t, b) for s, g, t, b, _ in plan]
     write_csv("StageData", STAGE_FIELDS, stage_rows)
     write_csv("RewardData", REWARD_FIELDS, reward_rows(stage_rows))
     write_csv("VictoryData", VICTORY_FIELDS, [victory_row(s, goals) for s, _, _, _, goals in plan])
-    write_csv("StageEventData", EVENT_FIELDS, [dict(zip(EVENT_FIELDS, e)) for e in EVENTS])
+    write_csv("StageEventData", EVENT_FIELDS, [dict(zip(EVENT_FIELDS, e)) for e in all_events()])
 
     failed = False
-    for stage, gen_key, _, _, goals in STAGES:
-        board = boards.stage_board(stage)
+    for stage, gen_key, _, _, goals in plan:
+        if stage == DEBUG_STAGE[0]:
+            continue
+        board = stage_boards[stage]
         problems = boards.validate(stage, board, goals, GENERATE_BY_KEY[gen_key][0])
         for p in problems:
             print(f"stage {stage}: {p}", file=sys.stderr)
@@ -126,7 +155,7 @@ def main():
         sys.exit(1)
     added = append_localize()
     write_gimmicks()
-    print(f"tables: {CSV_DIR}, boards: {len(STAGES)} in {STAGE_DIR}, "
+    print(f"tables: {CSV_DIR}, boards: {len(stage_boards)} in {STAGE_DIR}, "
           f"localisation rows added: {added}, gimmicks: {len(GIMMICKS)}")
 
 

@@ -40,6 +40,7 @@ void PuzzleMain::ClearBoard() {
         }
     puzzleState = PuzzleState::NONE;
     checkTsumi = false;
+    shuffleCount = 0;
     turnLimit = 0;
     score = 0;
     victoryChecker.goals.clear();

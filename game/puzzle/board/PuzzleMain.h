@@ -109,6 +109,8 @@ public:
     std::vector<std::pair<int64_t, int64_t>> generatePercent;
     std::vector<std::pair<int, int>> helpItemTarget;
     bool checkTsumi = false;
+    // Deadlocks opened by shuffling since the set-up (a bot reports them; no rule reads it).
+    int shuffleCount = 0;
     bool needBossEffect = false;
     std::vector<BlockRef> bossList;
     bool turnStop = false;

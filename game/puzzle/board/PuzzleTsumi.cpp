@@ -219,6 +219,7 @@ bool PuzzleTsumi::CheckConnectSpaceSquare(int x, int y) {
 void PuzzleTsumi::TsumiProcess() {
     int n = 0;
     int r = 0;
+    ++main_.shuffleCount;
     do {
         n += 1;
         BlockShuffle();

@@ -45,7 +45,8 @@ TEST_F(Editor_ToGame, ThePaintedBoardAndItsGoalRowArePlayed) {
 
     SaveAs("edited_board");
     ASSERT_TRUE(std::filesystem::exists(Saved("edited_board.txt")));
-    builder->inputID->SetText("41");
+    // The shipped table ends at 480: the edited board is a stage of its own after it.
+    builder->inputID->SetText("481");
     for (EditVicDataCase* row : {builder->dataList[0].Get(), builder->dataList[1].Get()}) ASSERT_NE(row, nullptr);
     auto tick = [&](const std::string& label) {
         for (auto& h : builder->dataList)
@@ -54,11 +55,11 @@ TEST_F(Editor_ToGame, ThePaintedBoardAndItsGoalRowArePlayed) {
     tick("B:504");
     tick("S:1");
     std::string goalRow = builder->resaultText->text;
-    ASSERT_EQ(goalRow, "41,Block,504,9,Slot,1,2,None,-1,-1,None,-1,-1");
+    ASSERT_EQ(goalRow, "481,Block,504,9,Slot,1,2,None,-1,-1,None,-1,-1");
 
     // The tables as shipped, with the new stage's row and the pasted goal row.
     Stage::LoadFromCsv(*eng::LoadText("CsvData/StageData") +
-                       "41,AREA_08,edited_board,gen_4colors,20,6000,bgm_02,bg_mountain,chara_kao,Stage_41,\n");
+                       "481,AREA_24,edited_board,gen_4colors,20,6000,bgm_02,bg_mountain,chara_kao,Stage_481,\n");
     StageVictory::LoadFromCsv(*eng::LoadText("CsvData/VictoryData") + goalRow + "\n");
 
     world.reset();
@@ -69,10 +70,10 @@ TEST_F(Editor_ToGame, ThePaintedBoardAndItsGoalRowArePlayed) {
     RegisterPuzzleScene();
     PuzzleScene* scene = nullptr;
     OpenPuzzleScreen(
-        *game, 41, [this] { frames::Step(*game); }, scene);
+        *game, 481, [this] { frames::Step(*game); }, scene);
     ASSERT_NE(scene, nullptr);
     PuzzleMain* main = scene->puzzleMain.Get();
-    EXPECT_EQ(main->stageID, 41);
+    EXPECT_EQ(main->stageID, 481);
     for (int x = 0; x < PuzzleEditScene::W; ++x)
         for (int y = 0; y < PuzzleEditScene::H; ++y) {
             BlockBase* b = main->BlockAt(x, y);

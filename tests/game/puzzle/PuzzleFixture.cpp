@@ -28,6 +28,8 @@ constexpr const char* kBlocks =
     "13,Cross,block_cross,6,4,1,5,false,true,true,1,-1,eff_break_cross,pz_cross,,\n"
     "14,MirrorRed,block_mirror_red,0,4,1,9,false,true,true,1,-1,eff_break_mirror,pz_mirror,,\n"
     "50,BigBomb,block_bigbomb,6,4,1,8,false,true,true,1,-1,eff_break_bigbomb,pz_bomb,,\n"
+    "51,RocketBombV,block_rocketbomb_v,6,4,1,2,false,true,true,1,-1,eff_break_rocket_v,pz_rocket,,\n"
+    "52,RocketBombH,block_rocketbomb_h,6,4,1,4,false,true,true,1,-1,eff_break_rocket_h,pz_rocket,,\n"
     "53,CrossBomb,block_crossbomb,6,4,1,6,false,true,true,1,-1,eff_break_crossbomb,pz_bomb,,\n"
     "54,Destroyer,block_destroyer,6,4,1,10,false,true,true,1,-1,eff_break_destroyer,pz_mirror,,\n"
     "101,Vase,block_vase,6,2,3,0,false,false,true,1,-1,,,,\n"

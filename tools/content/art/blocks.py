@@ -186,12 +186,14 @@ def _fuse_and_spark(img, start, end, spark_r=62):
     return img
 
 
-def bomb(big=False, cross=False):
+def bomb(big=False, cross=False, line=None):
+    """A firework shell; `cross` behind it the arrows of both lines, `line` "h" or "v" one."""
     img = canvas(S, S)
     r = 158 if big else 142
     cx, cy = C, C + 26
-    if cross:
-        arr = ImageChops.lighter(_arrow_bar(420, 20, 64), _arrow_bar(420, 20, 64).rotate(90))
+    if cross or line:
+        bar = _arrow_bar(420, 20, 64)
+        arr = ImageChops.lighter(bar, bar.rotate(90)) if cross else bar if line == "h" else bar.rotate(90)
         img = _gold_halo(img, arr, 120)
         img = over(img, solid(S, S, hexc("#7a3d12"), dilate(arr, 10)))
         img = over(img, _gold_fill(arr))
@@ -612,8 +614,67 @@ def random_block():
     return down(img, SIZE)
 
 
+def taiko():
+    """A festival drum seen from the front: a wooden barrel, its skin with a red tomoe."""
+    img = canvas(S, S)
+    body = rrect_mask(S, S, (C - 190, C - 150, C + 190, C + 150), 90)
+    img = over(img, shadow(body, 0, 14, 10))
+    img = over(img, solid(S, S, hexc("#2a1408"), dilate(body, 11)))
+    img = over(img, clip(vgradient(S, S, [(0.1, hexc("#c8703a")), (0.5, hexc("#8a4420")),
+                                         (0.9, hexc("#4a200e"))]), body))
+    studs = canvas(S, S)
+    sd = ImageDraw.Draw(studs)
+    for i in range(9):
+        x = C - 160 + i * 40
+        for y in (C - 128, C + 128):
+            sd.ellipse((x - 9, y - 9, x + 9, y + 9), fill=PAL["gold"])
+    img = over(img, studs)
+    head = ellipse_mask(S, S, (C - 150, C - 110, C + 150, C + 110))
+    img = over(img, solid(S, S, hexc("#2a1408"), dilate(head, 8)))
+    img = over(img, clip(radial(S, S, C - 50, C - 40, 220, [(0, hexc("#fff8e8")), (1, hexc("#d8b888"))]), head))
+    img = over(img, solid(S, S, with_alpha(PAL["lantern"], 235), text_mask(S, S, "巴", 150, (C, C))))
+    img = sparkle(img, C - 120, C - 150, 24)
+    return down(img, SIZE)
+
+
+def _kitsune(img, W, H, fire):
+    cx = W // 2
+    skin = hexc("#bcd8ff") if fire else hexc("#fff8f0")
+    mark = hexc("#3a7aff") if fire else PAL["lantern"]
+    if fire:
+        fl = mask(W, H)
+        fd = ImageDraw.Draw(fl)
+        for i in range(7):
+            x = 80 + i * (W - 160) / 6
+            fd.polygon([(x - 80, H - 40), (x, 30 + (i % 2) * 80), (x + 80, H - 40)], fill=255)
+        fl = soften(fl, 20)
+        img = over(img, glow(fl, 30, hexc("#3a8aff", 230)))
+        img = over(img, clip(vgradient(W, H, [(0, hexc("#e0f4ff")), (0.5, hexc("#5aa8ff")),
+                                              (1, hexc("#1a3a9a"))]), fl))
+    head = poly_mask(W, H, [(cx - 330, 330), (cx - 300, 40), (cx - 120, 230), (cx + 120, 230), (cx + 300, 40),
+                            (cx + 330, 330), (cx + 260, 620), (cx, 840), (cx - 260, 620)])
+    head = soften(head, 24)
+    img = over(img, shadow(head, 0, 24, 20))
+    img = over(img, solid(W, H, hexc("#2a1420"), dilate(head, 16)))
+    img = over(img, clip(radial(W, H, cx - 120, 300, 700, [(0, lighten(skin, 0.5)), (0.6, skin),
+                                                           (1, darken(skin, 0.25))]), head))
+    marks = canvas(W, H)
+    md = ImageDraw.Draw(marks)
+    for s in (-1, 1):
+        md.polygon([(cx + s * 290, 90), (cx + s * 250, 250), (cx + s * 170, 230)], fill=mark)
+        md.polygon([(cx + s * 60, 470), (cx + s * 250, 390), (cx + s * 240, 430), (cx + s * 70, 500)],
+                   fill=hexc("#1b1020"))
+        md.line([(cx + s * 100, 360), (cx + s * 250, 330)], fill=mark, width=22)
+        for k in range(3):
+            md.line([(cx + s * 160, 600 + k * 40), (cx + s * 290, 560 + k * 46)], fill=mark, width=12)
+    md.polygon([(cx, 150), (cx - 40, 340), (cx + 40, 340)], fill=mark)
+    md.ellipse((cx - 50, 720, cx + 50, 790), fill=hexc("#1b1020"))
+    img = over(img, clip(marks, head))
+    return sparkle(img, cx - 250, 300, 50)
+
+
 def boss(kind):
-    cw, ch = (3, 2) if kind != "tanuki" else (2, 2)
+    cw, ch = (3, 2) if kind.startswith("oni") else (2, 2)
     W, H = cw * SIZE * SS, ch * SIZE * SS
     cx = W // 2
     img = canvas(W, H)
@@ -687,6 +748,8 @@ def boss(kind):
             td.rectangle((cx + i * 62 - 26, 650, cx + i * 62 + 26, 690), fill=255)
         img = over(img, solid(W, H, hexc("#fff8e8"), ImageChops.multiply(teeth, mouth)))
         img = sparkle(img, cx - 330, 300, 60)
+    elif kind.startswith("kitsune"):
+        img = _kitsune(img, W, H, kind == "kitsune_fire")
     else:
         body = ellipse_mask(W, H, (60, 120, W - 60, H - 30))
         ears = ImageChops.lighter(ellipse_mask(W, H, (90, 40, 330, 300)),
@@ -743,7 +806,8 @@ def sprite_for(row):
         return plain(name)
     table = {
         "bomb": lambda: bomb(), "bigbomb": lambda: bomb(big=True),
-        "crossbomb": lambda: bomb(cross=True), "rocket_h": lambda: rocket(False),
+        "crossbomb": lambda: bomb(cross=True), "rocketbomb_h": lambda: bomb(line="h"),
+        "rocketbomb_v": lambda: bomb(line="v"), "taiko": taiko, "rocket_h": lambda: rocket(False),
         "rocket_v": lambda: rocket(True), "cross": cross, "destroyer": destroyer,
         "vase": vase, "amaryllis": amaryllis, "jelly": jelly, "hell_lantern": hell_lantern,
         "box_lv1": lambda: box(1), "box_lv2": lambda: box(2), "box_lv3": lambda: box(3),

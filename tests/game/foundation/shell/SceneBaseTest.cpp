@@ -58,17 +58,17 @@ TEST_F(Foundation_SceneBase, ShowsTheStageInQuestion) {
         const char* expected;  // null: the template's picture stays
     };
     const Case cases[] = {
-        {-1, false, "bg_sakura"},  // the next stage: 10 cleared, stage 11
-        {0, false, "bg_sakura"},   // 0 also means the next stage
-        {6, false, "bg_street"},   // a template's own stage, whatever the progress
-        {6, true, "bg_shrine"},    // the debug switch shows stage 1 everywhere
+        {-1, false, "bg_street"},  // the next stage: 30 cleared, stage 31
+        {0, false, "bg_street"},   // 0 also means the next stage
+        {45, false, "bg_sakura"},  // a template's own stage, whatever the progress
+        {45, true, "bg_shrine"},   // the debug switch shows stage 1 everywhere
         {12345, false, nullptr},   // no such stage row
     };
     eng::Log::SetQuiet(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "StageDataID " << c.stageDataID << " debug " << c.debugFrag);
         UserData::DataBank = UserDataBank{};
-        bank->mainStageData->clearStageData = gamebackend::Counter{.count = 10};
+        bank->mainStageData->clearStageData = gamebackend::Counter{.count = 30};
         UserData::debugFrag = c.debugFrag;
         scene->StageDataID = c.stageDataID;
         image->sprite = renderer->sprite = templatePicture;

@@ -34,7 +34,7 @@ TEST_F(Puzzle_Break, EveryEffectReachesItsCells) {
     const Case cases[] = {
         {10, 9, BoardShakeForce::ONE},   {11, 9, BoardShakeForce::ONE},    {12, 9, BoardShakeForce::ONE},
         {13, 17, BoardShakeForce::TWO},  {50, 49, BoardShakeForce::THREE}, {53, 45, BoardShakeForce::THREE},
-        {54, 81, BoardShakeForce::NONE},
+        {54, 81, BoardShakeForce::NONE}, {51, 27, BoardShakeForce::THREE}, {52, 27, BoardShakeForce::THREE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

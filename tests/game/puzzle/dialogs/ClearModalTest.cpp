@@ -10,12 +10,15 @@
 #include "foundation/tables/Item.h"
 #include "gamebackend/Operation.h"
 #include "gamebackend/Result.h"
+#include "platform/Resources.h"
 #include "puzzle/dialogs/PuzzleClearModal.h"
+#include "story/player/ADVScene.h"
 
 namespace {
 
 // Stage 1 on the real screen and the real backend client, won with a fixed score and stars on
-// the last turn, so the clear turn bonus adds nothing.
+// the last turn, so the clear turn bonus adds nothing. The scores sit between the star lines of
+// stage 1 (its border is 52700: one star from 30%, two from 50%).
 class Puzzle_ClearModal : public PuzzleScreenBackendFixture {
 protected:
     void Win(int score, int stars) {
@@ -45,7 +48,7 @@ protected:
 
 TEST_F(Puzzle_ClearModal, RecordsTheClearOnceThenShowsStarsScoreAndNextLevel) {
     const uint64_t countUpsBefore = CountUps();
-    Win(3500, 2);
+    Win(35000, 2);
     EXPECT_FALSE(modal->okButton->gameObject().activeSelf()) << "OK waits for the end of the show";
     EXPECT_TRUE(modal->uiNormal->activeSelf());
     EXPECT_FALSE(modal->uiHell->activeSelf());
@@ -68,14 +71,14 @@ TEST_F(Puzzle_ClearModal, RecordsTheClearOnceThenShowsStarsScoreAndNextLevel) {
     ASSERT_TRUE(StepUntil([&] { return ScoreRowShown(); }));
 
     std::vector<int> shown;
-    while (shown.empty() || shown.back() != 3500) {
+    while (shown.empty() || shown.back() != 35000) {
         shown.push_back(std::stoi(modal->scoreText->text));
         ASSERT_LT(shown.size(), 60u) << "the count-up never reached the score";
         Step();
     }
     ASSERT_EQ(shown.size(), 51u) << "one step a frame, the full score at the 51st";
-    EXPECT_EQ(shown.front(), 70) << "2% of the score first";
-    EXPECT_EQ(shown[24], 1750) << "halfway at the 25th step";
+    EXPECT_EQ(shown.front(), 700) << "2% of the score first";
+    EXPECT_EQ(shown[24], 17500) << "halfway at the 25th step";
     for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i - 1], shown[i]);
 
     ASSERT_TRUE(ToTheEnd());
@@ -105,7 +108,7 @@ TEST_F(Puzzle_ClearModal, ANoStarClearShowsNoStarAndCountsRightAfterTheFade) {
 TEST_F(Puzzle_ClearModal, AWonHellStageWearsTheHellDressingAndRaisesTheHellReward) {
     UserData::hellStageFlag = true;
     UserData::hellRewardFlag = false;
-    Win(2000, 1);
+    Win(20000, 1);
     EXPECT_TRUE(modal->uiHell->activeSelf());
     EXPECT_FALSE(modal->uiNormal->activeSelf());
     ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
@@ -203,13 +206,40 @@ TEST_F(Puzzle_ClearModal, ACountUpThatFailedGrantsNothingAndTheNextLevelStays) {
 
 TEST_F(Puzzle_ClearModal, TheLastStageHidesTheCharacterAndTheNextLevel) {
     backend->SetCounter(GS2Data_MainStage::kClearCounter, Config::STAGE_RELEASE - 1);
-    Win(5000, 2);
+    Win(50000, 2);
     ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
     EXPECT_TRUE(modal->isEnding);
     EXPECT_TRUE(UserData::ending);
     EXPECT_FALSE(modal->animtor->gameObject().activeSelf());
     ASSERT_TRUE(ToTheEnd());
     EXPECT_FALSE(modal->nextStageText->gameObject().activeSelf());
+    UserData::ending = false;
+}
+
+// The shipped last stage, its own board and row: its clear plays the ending, then home.
+TEST_F(Puzzle_ClearModal, TheClearOfTheShippedLastStageGoesToTheEndingStory) {
+    backend->SetCounter(GS2Data_MainStage::kClearCounter, Config::STAGE_RELEASE - 1);
+    Open(Config::STAGE_RELEASE);
+    ASSERT_EQ(main->stageID, 480);
+    ASSERT_TRUE(
+        StepUntil([&] { return scene->gameState == GameState::PLAY && main->CheckPuzzleState(PuzzleState::READY); }));
+    modal = ui->puzzleClearModal->GetComponent<PuzzleClearModal>();
+    ASSERT_NE(modal, nullptr);
+    main->turnLimit = 0;
+    MeetAllGoals(*main);
+    ASSERT_TRUE(StepUntil([&] { return modal->gameObject().activeSelf(); }, 600));
+    ASSERT_TRUE(StepUntil([&] { return modal->HasCleared(); }));
+    EXPECT_EQ(GS2Data_MainStage::GetClearStage(), 480);
+    EXPECT_TRUE(modal->isEnding);
+    ASSERT_TRUE(ToTheEnd());
+
+    RegisterADVScene();
+    modal->OnOkButton();
+    EXPECT_EQ(manager->currentSceneName, SceneName::ADV);
+    EXPECT_EQ(manager->nextSceneName, SceneName::HOME);
+    eng::Object* story = world->CreateObject("ADVScene");
+    EXPECT_EQ(story->AddComponent<ADVScene>()->ChooseStory(), ADVScene::kEndingStory);
+    EXPECT_TRUE(eng::LoadText(std::string("ADVData/") + ADVScene::kEndingStory + ".txt").has_value());
     UserData::ending = false;
 }
 

@@ -191,7 +191,7 @@ TEST_F(Puzzle_StartModal, TheRoadHomeStoryPuzzleClearAndHomeAgainAtTheNextStage)
     PuzzleMain* main = scene->puzzleMain.Get();
     ASSERT_EQ(main->stageID, 1);
     // Won on the last turn: no clear bonus changes the score.
-    main->score = 4200;
+    main->score = 42000;  // two stars on stage 1's border of 52700
     main->UpdateStarGauge();
     main->UpdateStarGauge();
     main->turnLimit = 0;
@@ -200,7 +200,7 @@ TEST_F(Puzzle_StartModal, TheRoadHomeStoryPuzzleClearAndHomeAgainAtTheNextStage)
     auto* clear = scene->ui->puzzleClearModal->GetComponent<PuzzleClearModal>();
     ASSERT_NE(clear, nullptr);
     ASSERT_TRUE(StepUntil([&] { return clear->okButton->gameObject().activeInHierarchy(); }));
-    EXPECT_EQ(clear->scoreText->text, "4200");
+    EXPECT_EQ(clear->scoreText->text, "42000");
     EXPECT_TRUE(clear->starGaugeObj[1]->activeSelf());
     EXPECT_EQ(clear->nextStageText->text, "NEXT LEVEL 2");
     EXPECT_EQ(GS2Data_MainStage::GetClearStage(), 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltTexts.h"
 #include "CapturedLog.h"
 #include "app/GameApp.h"
 #include "core/World.h"
@@ -73,12 +74,6 @@ protected:
         }
         return out;
     }
-
-    static std::string PathOf(const eng::Object* o) {
-        std::string path = o->name();
-        for (const eng::Object* p = o->parent(); p; p = p->parent()) path = p->name() + "/" + path;
-        return path;
-    }
 };
 
 // Each template the game registers, built in each language: every text widget, shown or not,
@@ -87,34 +82,18 @@ protected:
 TEST_F(App_ShownTexts, EveryTemplateShowsTableTextsInThePlayersLanguage) {
     CapturedLog log;
     GameApp::RegisterTemplates();
-    const std::vector<std::string> names = eng::Templates::Names();
-    ASSERT_GE(names.size(), 10u);
+    ASSERT_GE(eng::Templates::Names().size(), 10u);
     for (bool japanese : {true, false}) {
-        UserData::language = japanese ? SystemLanguage::Japanese : SystemLanguage::English;
         const std::vector<std::regex> rows = Patterns(japanese);
         int texts = 0;
-        for (const std::string& name : names) {
-            eng::World world;
-            eng::World::SetCurrent(&world);
-            eng::Object* built = world.Instantiate(name);
-            ASSERT_NE(built, nullptr) << name;
-            std::map<const eng::Text*, std::string> english;
-            for (TextLanguage* l : built->GetComponentsInChildren<TextLanguage>(true)) {
-                const eng::Text* t = l->text ? l->text.Get() : l->gameObject().GetComponent<eng::Text>();
-                if (t) english[t] = l->englishText;
-            }
-            for (const eng::Text* t : built->GetComponentsInChildren<eng::Text>(true)) {
-                auto swapped = english.find(t);
-                const std::string& shown = !japanese && swapped != english.end() ? swapped->second : t->text;
-                if (shown.empty() || LanguageFree(shown)) continue;
-                ++texts;
-                bool fromTable = false;
-                for (const std::regex& row : rows) fromTable = fromTable || std::regex_match(shown, row);
-                EXPECT_TRUE(fromTable) << (japanese ? "ja " : "en ") << PathOf(&t->gameObject()) << ": \"" << shown
-                                       << "\" is no row of the localisation table";
-            }
-            eng::World::SetCurrent(nullptr);
-        }
+        builttexts::ForEach(japanese, [&](const eng::Text& t, const std::string& shown) {
+            if (shown.empty() || LanguageFree(shown)) return;
+            ++texts;
+            bool fromTable = false;
+            for (const std::regex& row : rows) fromTable = fromTable || std::regex_match(shown, row);
+            EXPECT_TRUE(fromTable) << (japanese ? "ja " : "en ") << builttexts::PathOf(&t.gameObject()) << ": \""
+                                   << shown << "\" is no row of the localisation table";
+        });
         EXPECT_GT(texts, 50) << "the walk reached the screens' texts";
     }
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "BuiltTexts.h"
 #include "CapturedLog.h"
 #include "LayoutCheck.h"
 #include "app/GameApp.h"
@@ -25,12 +26,6 @@ protected:
     void TearDown() override {
         UserData::language = SystemLanguage::English;
         RunState::Reset();
-    }
-
-    static std::string PathOf(const eng::Object* o) {
-        std::string path = o->name();
-        for (const eng::Object* p = o->parent(); p; p = p->parent()) path = p->name() + "/" + path;
-        return path;
     }
 };
 
@@ -59,31 +54,15 @@ TEST_F(App_Templates, EveryScreenIsTheRealOneWithOneDialogOfEachName) {
 // that one line: a longer text would wrap out of its box or under its neighbours.
 TEST_F(App_Templates, EveryOneLineTextFitsItsBoxInBothLanguages) {
     CapturedLog log;
-    for (bool japanese : {true, false}) {
-        UserData::language = japanese ? SystemLanguage::Japanese : SystemLanguage::English;
-        for (const std::string& name : eng::Templates::Names()) {
-            eng::World world;
-            eng::World::SetCurrent(&world);
-            eng::Object* built = world.Instantiate(name);
-            ASSERT_NE(built, nullptr) << name;
-            std::map<const eng::Text*, std::string> english;
-            for (TextLanguage* l : built->GetComponentsInChildren<TextLanguage>(true)) {
-                const eng::Text* t = l->text ? l->text.Get() : l->gameObject().GetComponent<eng::Text>();
-                if (t) english[t] = l->englishText;
-            }
-            for (const eng::Text* t : built->GetComponentsInChildren<eng::Text>(true)) {
-                auto swapped = english.find(t);
-                const std::string& shown = !japanese && swapped != english.end() ? swapped->second : t->text;
-                const eng::Rect box = t->gameObject().WorldRect();
-                const bool oneLine = box.h < 2.8f * static_cast<float>(t->fontSize);
-                if (shown.empty() || !oneLine || shown.find('\n') != std::string::npos) continue;
-                EXPECT_LE(layout::LineWidth(shown, t->fontSize), box.w)
-                    << (japanese ? "ja " : "en ") << PathOf(&t->gameObject()) << ": \"" << shown << "\" in " << box.w
-                    << " x " << box.h << " at " << t->fontSize;
-            }
-            eng::World::SetCurrent(nullptr);
-        }
-    }
+    for (bool japanese : {true, false})
+        builttexts::ForEach(japanese, [&](const eng::Text& t, const std::string& shown) {
+            const eng::Rect box = t.gameObject().WorldRect();
+            const bool oneLine = box.h < 2.8f * static_cast<float>(t.fontSize);
+            if (shown.empty() || !oneLine || shown.find('\n') != std::string::npos) return;
+            EXPECT_LE(layout::LineWidth(shown, t.fontSize), box.w)
+                << (japanese ? "ja " : "en ") << builttexts::PathOf(&t.gameObject()) << ": \"" << shown << "\" in "
+                << box.w << " x " << box.h << " at " << t.fontSize;
+        });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "bot/BotRun.h"
 #include "bot/StageBot.h"
 #include "foundation/save/UserData.h"
@@ -19,21 +20,10 @@
 
 namespace {
 
-void ReleaseTables() {
-    Block::Release();
-    SlotData::Release();
-    StageGenerate::Release();
-    Stage::Release();
-    StageVictory::Release();
-    UserData::debugFrag = false;
-    UserData::hellStageFlag = false;
-    UserData::useHelpItem = {};
-}
-
 class Bot_Play : public ::testing::Test {
 protected:
-    void SetUp() override { ReleaseTables(); }
-    void TearDown() override { ReleaseTables(); }
+    void SetUp() override { RunState::Reset(); }
+    void TearDown() override { RunState::Reset(); }
 
     // A board of blue, yellow, green and purple in turn along each row, each row two steps on:
     // no line, no square and no move, changed by `cells` {x, y, id}.
@@ -229,10 +219,10 @@ TEST(Bot_Report, AttemptLinesRoundTripAndTheTableJudgesEachStageByItsBand) {
 
 class Bot_Check : public ::testing::Test {
 protected:
-    void SetUp() override { ReleaseTables(); }
+    void SetUp() override { RunState::Reset(); }
     void TearDown() override {
         eng::SetAssetsRoot(PUZZLE_ASSETS_DIR);
-        ReleaseTables();
+        RunState::Reset();
         std::filesystem::remove_all(dir_);
     }
     std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "bot_check_test";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "app/RunState.h"
 #include "core/World.h"
 #include "foundation/save/UserData.h"
 #include "foundation/tables/Block.h"
@@ -22,16 +23,8 @@ namespace {
 // The shipped tables and stage files, played by the headless board alone.
 class Puzzle_Headless : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Block::Release();
-        SlotData::Release();
-        StageGenerate::Release();
-        Stage::Release();
-        StageVictory::Release();
-        UserData::debugFrag = false;
-        UserData::hellStageFlag = false;
-        UserData::useHelpItem = {};
-    }
+    void SetUp() override { RunState::Reset(); }
+    void TearDown() override { RunState::Reset(); }
 
     // Goals still to clear, summed over the goals.
     static int Remaining(const HeadlessBoard& b) {

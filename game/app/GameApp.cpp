@@ -2,7 +2,6 @@
 
 #include <signal.h>
 
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -31,29 +30,19 @@
 #include "loop/Engine.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
-#include "platform/Random.h"
 #include "platform/Settings.h"
 #include "puzzle/screen/PuzzleScene.h"
 #include "story/player/ADVScene.h"
 
 namespace {
 
-// Far more taps than any replay needs; a larger file (or a FIFO, a device) is a mistake.
-constexpr uint64_t kMaxInputScriptBytes = 16 << 20;
-
-// An input script is read whole by the engine; a FIFO, a device or a huge file is refused here,
+// An input script is read whole by the engine: a FIFO, a device or a huge file is refused here,
 // before anything starts.
 bool InputScriptReadable(const GameOptions& options) {
-    if (options.inputFile.empty()) return true;
     std::string why;
-    if (eng::Files::ReadAll(options.inputFile, kMaxInputScriptBytes, &why)) return true;
+    if (eng::InputScriptReadable(options.inputFile, why)) return true;
     std::fprintf(stderr, "puzzle-game: --input %s: %s\n", options.inputFile.c_str(), why.c_str());
     return false;
-}
-
-bool ParseCount(const std::string& text, int& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
 // Shipped values, then the user's file in the data folder, then --set (the command line wins).
@@ -83,14 +72,6 @@ bool LoadSettings(const GameOptions& options) {
             return false;
     }
     return true;
-}
-
-void SeedGenerators() {
-    auto seed = static_cast<uint64_t>(eng::GameSettings().GetInt("seed", 0));
-    eng::GameRng().Seed(seed);
-    // Its own stream, fixed by the same seed, so a fixed-seed run looks the same every time.
-    eng::CosmeticRng().Seed(seed == 0 ? 0 : seed ^ 0x9e3779b97f4a7c15ull);
-    Loggeer::DebugLog("seed " + std::to_string(eng::GameRng().seed()));
 }
 
 volatile std::sig_atomic_t gQuitSignal = 0;
@@ -144,42 +125,15 @@ bool WriteDump(eng::World& world, const std::string& file) {
 bool GameApp::ParseCommandLine(const std::vector<std::string>& args, GameOptions& options, std::string& error) {
     options = {};
     for (size_t i = 0; i < args.size(); ++i) {
+        const eng::OptionRead read = eng::ReadRunOption(args, i, options, error);
+        if (read == eng::OptionRead::Bad) return false;
+        if (read == eng::OptionRead::Taken) continue;
         const std::string& a = args[i];
-        // Every option but the flags takes the next word as its value.
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
         std::string v;
-        if (a == "--help" || a == "-h") {
-            options.help = true;
-        } else if (a == "--headless") {
-            options.headless = true;
-        } else if (a == "--frames") {
-            if (!value(v)) return false;
-            if (!ParseCount(v, options.frames)) {
-                error = "--frames needs a whole number of frames, not \"" + v + "\"";
-                return false;
-            }
-        } else if (a == "--set") {
-            if (!value(v)) return false;
-            if (v.find('=') == std::string::npos || v.front() == '=') {
-                error = "--set needs key=value, not \"" + v + "\"";
-                return false;
-            }
-            options.settings.push_back(v);
-        } else if (a == "--input") {
-            if (!value(options.inputFile)) return false;
-        } else if (a == "--dump") {
-            if (!value(options.dumpFile)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(options.screenshotFile)) return false;
+        if (a == "--dump") {
+            if (!eng::OptionValue(args, i, options.dumpFile, error)) return false;
         } else if (a == "--scene") {
-            if (!value(v)) return false;
+            if (!eng::OptionValue(args, i, v, error)) return false;
             options.scene = SceneNameFromString(v);
             options.developerScene = DeveloperSceneTemplate(v);
             if (options.scene == SceneName::NONE && options.developerScene.empty()) {
@@ -188,8 +142,8 @@ bool GameApp::ParseCommandLine(const std::vector<std::string>& args, GameOptions
                 return false;
             }
         } else if (a == "--stage") {
-            if (!value(v)) return false;
-            if (!ParseCount(v, options.stage) || options.stage < 1) {
+            if (!eng::OptionValue(args, i, v, error)) return false;
+            if (!eng::ParseCount(v, options.stage) || options.stage < 1) {
                 error = "--stage needs a stage number from 1, not \"" + v + "\"";
                 return false;
             }
@@ -268,15 +222,10 @@ int GameApp::Run(const GameOptions& options) {
 }
 
 int GameApp::RunEngine(const GameOptions& options) {
-    SeedGenerators();
+    Loggeer::DebugLog("seed " + std::to_string(eng::SeedFromSettings()));
 
     QuitSignals signals;
-    eng::EngineOptions engineOptions;
-    engineOptions.headless = options.headless;
-    engineOptions.frames = options.frames;
-    engineOptions.screenshotPath = options.screenshotFile;
-    engineOptions.inputScript = options.inputFile;
-    eng::Engine engine(engineOptions);
+    eng::Engine engine(eng::EngineOptionsFor(options));
     eng::World& world = engine.world();
     eng::World::SetCurrent(&world);
 

@@ -5,30 +5,22 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/shell/SceneName.h"
+#include "loop/RunOptions.h"
 
 namespace eng {
 class World;
 }
 class SceneManager;
 
-// What the command line asks for (README.md, "Running it").
-struct GameOptions {
-    bool headless = false;
-    // -1 runs until the window is closed.
-    int frames = -1;
-    // "key=value", in command-line order.
-    std::vector<std::string> settings;
-    std::string inputFile;
+// What the command line asks for (README.md, "Running it"): the engine's options and the game's.
+struct GameOptions : eng::RunOptions {
     std::string dumpFile;
-    std::string screenshotFile;
     // NONE starts on the title, as the game does.
     SceneName scene = SceneName::NONE;
     // A developers' screen without a SceneName (--scene STAGEVIEW): its template; wins over scene.
     std::string developerScene;
     int stage = 0;
-    bool help = false;
 };
-
 // The game as a program: settings, seed, engine, the shell, the run and what it writes at the end.
 class GameApp {
 public:

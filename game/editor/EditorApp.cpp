@@ -1,6 +1,5 @@
 #include "editor/EditorApp.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "core/Log.h"
@@ -8,15 +7,9 @@
 #include "editor/EditorTemplates.h"
 #include "loop/Engine.h"
 #include "platform/Device.h"
-#include "platform/Random.h"
 #include "platform/Settings.h"
 
 namespace {
-
-bool ParseCount(const std::string& text, int& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
-}
 
 // The shipped values, then --set: the editor reads no user file of the game.
 bool LoadSettings(const EditorOptions& options) {
@@ -39,39 +32,10 @@ bool LoadSettings(const EditorOptions& options) {
 bool EditorApp::ParseCommandLine(const std::vector<std::string>& args, EditorOptions& options, std::string& error) {
     options = {};
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            options.help = true;
-        } else if (a == "--headless") {
-            options.headless = true;
-        } else if (a == "--frames") {
-            if (!value(v)) return false;
-            if (!ParseCount(v, options.frames)) {
-                error = "--frames needs a whole number of frames, not \"" + v + "\"";
-                return false;
-            }
-        } else if (a == "--set") {
-            if (!value(v)) return false;
-            if (v.find('=') == std::string::npos || v.front() == '=') {
-                error = "--set needs key=value, not \"" + v + "\"";
-                return false;
-            }
-            options.settings.push_back(v);
-        } else if (a == "--input") {
-            if (!value(options.inputFile)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(options.screenshotFile)) return false;
-        } else {
-            error = "unknown option \"" + a + "\"";
+        const eng::OptionRead read = eng::ReadRunOption(args, i, options, error);
+        if (read == eng::OptionRead::Bad) return false;
+        if (read == eng::OptionRead::NotMine) {
+            error = "unknown option \"" + args[i] + "\"";
             return false;
         }
     }
@@ -90,16 +54,14 @@ std::string EditorApp::Usage() {
 
 int EditorApp::Run(const EditorOptions& options) {
     if (!LoadSettings(options)) return kExitUsage;
-    auto seed = static_cast<uint64_t>(eng::GameSettings().GetInt("seed", 0));
-    eng::GameRng().Seed(seed);
-    eng::CosmeticRng().Seed(seed == 0 ? 0 : seed ^ 0x9e3779b97f4a7c15ull);
-    eng::Log::Info("stage-editor: seed " + std::to_string(eng::GameRng().seed()));
+    std::string why;
+    if (!eng::InputScriptReadable(options.inputFile, why)) {
+        std::fprintf(stderr, "stage-editor: --input %s: %s\n", options.inputFile.c_str(), why.c_str());
+        return kExitUsage;
+    }
+    eng::Log::Info("stage-editor: seed " + std::to_string(eng::SeedFromSettings()));
 
-    eng::EngineOptions engineOptions;
-    engineOptions.headless = options.headless;
-    engineOptions.frames = options.frames;
-    engineOptions.screenshotPath = options.screenshotFile;
-    engineOptions.inputScript = options.inputFile;
+    eng::EngineOptions engineOptions = eng::EngineOptionsFor(options);
     engineOptions.windowWidth = kWindowWidth;
     engineOptions.windowHeight = kWindowHeight;
     engineOptions.title = "Stage Editor";

@@ -2,18 +2,11 @@
 #include <string>
 #include <vector>
 
-// What the stage editor's command line asks for (README.md, "The stage editor").
-struct EditorOptions {
-    bool headless = false;
-    // -1 runs until the window is closed.
-    int frames = -1;
-    // "key=value", in command-line order.
-    std::vector<std::string> settings;
-    std::string inputFile;
-    std::string screenshotFile;
-    bool help = false;
-};
+#include "loop/RunOptions.h"
 
+// What the stage editor's command line asks for (README.md, "The stage editor"): the engine's
+// options alone.
+struct EditorOptions : eng::RunOptions {};
 // The stage editor as a program: settings, seed, engine, the editor's screen and the run.
 class EditorApp {
 public:

@@ -55,6 +55,9 @@ TEST(Flows_Editor, AHeadlessRunSavesTheBoardInTheWorkingFolder) {
     EXPECT_NE(ReadFile(dir / "stderr.txt").find("Save : StageData/"), std::string::npos);
 
     EXPECT_EQ(RunEditor("--frames", dir), 2);
+    // An input script that would never end to read (as the game refuses it).
+    EXPECT_EQ(RunEditor("--headless --frames 5 --input /dev/zero", dir), 2);
+    EXPECT_NE(ReadFile(dir / "stderr.txt").find("--input /dev/zero: not a regular file"), std::string::npos);
     EXPECT_EQ(RunEditor("--help", dir), 0);
     EXPECT_NE(ReadFile(dir / "stdout.txt").find("--screenshot"), std::string::npos);
 }

@@ -42,6 +42,10 @@ int64_t UnixSeconds(UtcTime t) { return std::chrono::floor<std::chrono::seconds>
 
 UtcTime FromUnixSeconds(int64_t seconds) { return UtcTime(std::chrono::seconds(seconds)); }
 
+int64_t NowUnixMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(CurrentClock().Now().time_since_epoch()).count();
+}
+
 std::string FormatIsoUtc(UtcTime t) {
     using namespace std::chrono;
     auto secs = floor<seconds>(t);

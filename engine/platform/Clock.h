@@ -44,5 +44,7 @@ std::optional<UtcTime> ParseIsoUtc(std::string_view text);
 // Seconds since 1970-01-01T00:00:00Z.
 int64_t UnixSeconds(UtcTime t);
 UtcTime FromUnixSeconds(int64_t seconds);
+// Milliseconds since 1970 on the current clock: the clock the local services are given.
+int64_t NowUnixMillis();
 
 }  // namespace eng

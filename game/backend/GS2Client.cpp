@@ -1,41 +1,20 @@
 #include "backend/GS2Client.h"
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <system_error>
 
+#include "backend/LocalServices.h"
 #include "backend/OnErrorCallback.h"
 #include "core/Object.h"
 #include "core/World.h"
 #include "foundation/support/Loggeer.h"
 #include "platform/Clock.h"
-#include "platform/Device.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
 
 namespace {
 
 constexpr const char* kMasterDataPath = "Backend/master.json";
-constexpr const char* kMemoryDatabase = ":memory:";
 constexpr const char* kDefaultDatabaseFile = "backend.sqlite";
-
-// The "backendDatabase" setting: ":memory:", an absolute path, or a file in the data folder.
-std::string DatabasePath() {
-    std::string setting = eng::GameSettings().GetString("backendDatabase", kDefaultDatabaseFile);
-    if (setting.empty()) setting = kDefaultDatabaseFile;
-    if (setting == kMemoryDatabase || std::filesystem::path(setting).is_absolute()) return setting;
-    std::filesystem::path folder = eng::GameSettings().GetString("dataDir");
-    if (folder.empty()) folder = eng::CurrentDevice().DataFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return (folder / setting).string();
-}
-
-int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(eng::CurrentClock().Now().time_since_epoch()).count();
-}
 
 // Built outside the co_await expression: see Arrival.
 template <class Run>
@@ -76,10 +55,10 @@ void GS2Client::OpenBackend() {
     config.keyMaterial[showcaseEncryptionKeyId] = settings.GetString("backendShowcaseKeyMaterial");
     config.passwordCipherKey = settings.GetString("backendPasswordCipherKey");
     config.storePublicKey = settings.GetString("storePublicKey");
-    config.databasePath = DatabasePath();
+    config.databasePath = LocalServiceDatabase("backendDatabase", kDefaultDatabaseFile);
     config.latencyFrames = static_cast<int>(std::max<int64_t>(0, settings.GetInt("backendLatencyFrames", 3)));
     // The game's UTC clock, so tests move the service's time (lives, sheet expiry) with it.
-    config.clock = NowMs;
+    config.clock = eng::NowUnixMillis;
     config.log = [](gamebackend::LogLevel level, const std::string& line) {
         if (level == gamebackend::LogLevel::Error) {
             Loggeer::ErrorLog("backend: " + line);

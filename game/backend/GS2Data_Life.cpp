@@ -1,6 +1,5 @@
 #include "backend/GS2Data_Life.h"
 
-#include <chrono>
 #include <cstdlib>
 
 #include "backend/GS2DataBank.h"
@@ -12,11 +11,6 @@
 namespace {
 
 constexpr int64_t kMinuteMs = 60 * 1000;
-
-int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(eng::CurrentClock().Now().time_since_epoch()).count();
-}
 
 // At least two digits, the sign in front: 4 -> "04", -7 -> "-07".
 std::string TwoDigits(int64_t value) {
@@ -57,7 +51,7 @@ std::string GS2Data_Life::GetNextRecoveryTime() {
     GS2Data_Life* cache = Current();
     if (!cache || !cache->lifeData) return kNoTimerText;
     gamebackend::Stamina& life = *cache->lifeData;
-    const int64_t now = NowMs();
+    const int64_t now = eng::NowUnixMillis();
     int64_t span = life.nextRecoverAt - now;
     if (span < 0) {
         if (life.value >= life.maxValue) return Full(life);

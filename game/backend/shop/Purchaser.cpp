@@ -1,14 +1,12 @@
 #include "backend/shop/Purchaser.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "backend/GS2Client.h"
+#include "backend/LocalServices.h"
 #include "foundation/shell/SceneManager.h"
 #include "foundation/support/Loggeer.h"
 #include "platform/Clock.h"
-#include "platform/Device.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "store/StoreReceipt.h"
@@ -17,24 +15,6 @@ namespace {
 
 constexpr const char* kCataloguePath = "Store/catalogue.json";
 constexpr const char* kDefaultDatabaseFile = "store.sqlite";
-constexpr const char* kMemoryDatabase = ":memory:";
-
-// The "storeDatabase" setting: ":memory:", an absolute path, or a file in the data folder.
-std::string DatabasePath() {
-    std::string setting = eng::GameSettings().GetString("storeDatabase", kDefaultDatabaseFile);
-    if (setting.empty()) setting = kDefaultDatabaseFile;
-    if (setting == kMemoryDatabase || std::filesystem::path(setting).is_absolute()) return setting;
-    std::filesystem::path folder = eng::GameSettings().GetString("dataDir");
-    if (folder.empty()) folder = eng::CurrentDevice().DataFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return (folder / setting).string();
-}
-
-int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(eng::CurrentClock().Now().time_since_epoch()).count();
-}
 
 store::Answer AnswerSetting() {
     const std::string answer = eng::GameSettings().GetString("storeAnswer", "approve");
@@ -74,11 +54,11 @@ void Purchaser::Awake() {
     if (!text) Loggeer::ErrorLog(std::string("Purchaser: the store catalogue ") + kCataloguePath + " is missing");
     for (const std::string& p : problems) Loggeer::ErrorLog("Purchaser: " + p);
     store::StoreConfig config;
-    config.databasePath = DatabasePath();
+    config.databasePath = LocalServiceDatabase("storeDatabase", kDefaultDatabaseFile);
     config.signingKey = settings.GetString("storeSigningKey");
     config.answerTicks = static_cast<int>(std::max<int64_t>(0, settings.GetInt("storeAnswerFrames", 30)));
     config.answer = AnswerSetting();
-    config.clock = NowMs;
+    config.clock = eng::NowUnixMillis;
     config.log = [](store::LogLevel level, const std::string& line) {
         if (level == store::LogLevel::Error)
             Loggeer::ErrorLog(line);

@@ -21,6 +21,18 @@ namespace flow {
 
 namespace fs = std::filesystem;
 
+// The frames of a new player's road from the title, with room for the 2 s start-up, the covers
+// and the backend's replies.
+namespace road {
+constexpr int kTitleTap = 600;
+constexpr int kChoiceUp = 850;
+// The terms of a first start are answered by then.
+constexpr int kChoiceReady = kChoiceUp + 40;
+constexpr int kInfoUp = 1000;
+constexpr int kStoryUp = 1200;
+constexpr int kPuzzleUp = 1400;
+}  // namespace road
+
 // A fresh folder per test, removed afterwards.
 struct TempDir {
     fs::path path;

@@ -9,14 +9,7 @@
 namespace {
 
 using namespace flow;
-
-// The frames of the road, as the login flows have them.
-constexpr int kTitleTap = 600;
-constexpr int kChoiceUp = 850;
-constexpr int kChoiceReady = kChoiceUp + 40;
-constexpr int kInfoUp = 1000;
-constexpr int kStoryUp = 1200;
-constexpr int kPuzzleUp = 1400;
+using namespace flow::road;
 
 std::string ChildText(const Device& device, const std::string& parent, const std::string& child) {
     const eng::Json* o = FindObject(device.Dump()["objects"], parent);

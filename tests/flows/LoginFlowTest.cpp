@@ -12,15 +12,7 @@
 namespace {
 
 using namespace flow;
-
-// The frames of the road, with room for the 2 s start-up, the covers and the backend's replies.
-constexpr int kTitleTap = 600;
-constexpr int kChoiceUp = 850;
-// The terms of a first start are answered by then.
-constexpr int kChoiceReady = kChoiceUp + 40;
-constexpr int kInfoUp = 1000;
-constexpr int kStoryUp = 1200;
-constexpr int kPuzzleUp = 1400;
+using namespace flow::road;
 
 // From the title to the take-over choice of a new player.
 void UpToTheChoice(Device& device) {

@@ -7,11 +7,8 @@
 namespace {
 
 using namespace flow;
+using namespace flow::road;
 
-constexpr int kTitleTap = 600;
-constexpr int kChoiceUp = 850;
-constexpr int kChoiceReady = kChoiceUp + 40;
-constexpr int kInfoUp = 1000;
 // The first story's title card has gone and its first line is up.
 constexpr int kFirstLine = 1700;
 constexpr int kTapEvery = 30;

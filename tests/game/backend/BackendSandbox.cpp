@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/save/UserData.h"
 #include "foundation/support/Config.h"
 #include "platform/Settings.h"
 
@@ -51,6 +52,15 @@ int BackendSandbox::Run(eng::Routine routine, int maxFrames) {
     }
     ADD_FAILURE() << "the routine did not end in " << maxFrames << " frames";
     return -1;
+}
+
+LoginState BackendSandbox::NewPlayer(eng::World& world, std::optional<BackendSandbox>& backend) {
+    world.CreateObject("UserData")->AddComponent<UserData>();
+    UserData::InitializeUserData();
+    UserData::DataBank->gs2UserID.clear();
+    UserData::DataBank->gs2Passward.clear();
+    backend.emplace(world);
+    return backend->Login();
 }
 
 LoginState BackendSandbox::Login(std::string* text) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "backend/GS2Client.h"
@@ -19,6 +20,10 @@ public:
     ~BackendSandbox();
     BackendSandbox(const BackendSandbox&) = delete;
     BackendSandbox& operator=(const BackendSandbox&) = delete;
+
+    // A new player in `world`: a fresh record with no account yet, then `backend` built on it and
+    // its login, whose outcome this is.
+    static LoginState NewPlayer(eng::World& world, std::optional<BackendSandbox>& backend);
 
     // A start of the game: the client and the bank.
     void Start();

@@ -46,12 +46,7 @@ protected:
         RegisterADVScene();
         RegisterAlbumScene();
         StoryStage::Texts("T1,はじまり,The Start\nS1,あらすじ,Summary\nT2,つづき,Next\nS2,その後,After\n");
-        world->CreateObject("UserData")->AddComponent<UserData>();
-        UserData::InitializeUserData();
-        UserData::DataBank->gs2UserID.clear();
-        UserData::DataBank->gs2Passward.clear();
-        backend.emplace(*world);
-        ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
+        ASSERT_EQ(BackendSandbox::NewPlayer(*world, backend), LoginState::SuccessNewUser);
         world->Instantiate("SoundManager");
         manager = world->Instantiate("SceneManager")->GetComponent<SceneManager>();
         manager->startSceneName = SceneName::HOME;

@@ -33,12 +33,7 @@ protected:
         RegisterShellTemplates();
         RegisterPuzzleScene();
         RegisterADVScene();
-        world->CreateObject("UserData")->AddComponent<UserData>();
-        UserData::InitializeUserData();
-        UserData::DataBank->gs2UserID.clear();
-        UserData::DataBank->gs2Passward.clear();
-        backend.emplace(*world);
-        ASSERT_EQ(backend->Login(), LoginState::SuccessNewUser);
+        ASSERT_EQ(BackendSandbox::NewPlayer(*world, backend), LoginState::SuccessNewUser);
         manager = world->Instantiate("SceneManager")->GetComponent<SceneManager>();
         manager->startSceneName = SceneName::HOME;
         ASSERT_TRUE(StepUntil([&] { return On(SceneName::HOME); }));
